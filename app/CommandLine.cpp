@@ -1,0 +1,111 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Quorvane {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && ptr == last;
+}
+
+bool ParseFloat(const std::string& text, double& out) {
+    if (!ParseNumber(text, out)) return false;
+    return std::isfinite(out);
+}
+
+}  // namespace
+
+const char* HelpText() {
+    return "Usage: quorvane [options]\n"
+           "  --help                 show this help and exit\n"
+           "  --version              print the version and exit\n"
+           "  --headless             no window and no sound device; frames run at a fixed frame time\n"
+           "  --scene N              start at scene build index N (0 start, 1 menu, 2 level); default 0\n"
+           "  --scene-file PATH      start at a scene file outside the build list\n"
+           "  --frames N             stop after N frames\n"
+           "  --seconds S            stop after S seconds of run time (frames x frame time)\n"
+           "  --dt S                 fixed frame time in seconds (default 1/60)\n"
+           "  --seed N               seed every random generator (default 1)\n"
+           "  --prefs PATH           the saved-progress store (default $XDG_DATA_HOME/quorvane/prefs.sqlite3)\n"
+           "  --summary PATH         write a JSON summary of the run at exit\n"
+           "  --log PATH             also append the log to PATH\n"
+           "  --assets DIR           read assets from DIR instead of the build's asset folder\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.scene) || out.scene < 0) {
+                error = "--scene needs a build index (0 or more), not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--scene-file") {
+            if (!value(out.sceneFile)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.frames) || out.frames < 0) {
+                error = "--frames needs a frame count (0 or more), not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!ParseFloat(v, out.seconds) || out.seconds < 0) {
+                error = "--seconds needs a number of seconds (0 or more), not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--dt") {
+            double dt = 0;
+            if (!value(v)) return false;
+            if (!ParseFloat(v, dt) || dt <= 0 || dt > 1) {
+                error = "--dt needs a frame time above 0 and at most 1 second, not \"" + v + "\"";
+                return false;
+            }
+            out.dt = static_cast<float>(dt);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.seed)) {
+                error = "--seed needs a whole number (0 or more), not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--prefs") {
+            if (!value(out.prefsPath)) return false;
+        } else if (a == "--summary") {
+            if (!value(out.summaryPath)) return false;
+        } else if (a == "--log") {
+            if (!value(out.logPath)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assetsDir)) return false;
+        } else {
+            error = "unknown option " + a + " (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace Quorvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Quorvane {
+
+// Everything the `quorvane` command line can set.
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    int scene = 0;            ///< Build index to start at. [Limit: >= 0]
+    std::string sceneFile;    ///< A scene outside the build list; wins over `scene`.
+    int64_t frames = -1;      ///< Stop after this many frames; -1 runs on.
+    double seconds = -1.0;    ///< Stop after frames × dt reaches this; -1 runs on.
+    float dt = 1.f / 60.f;    ///< Fixed frame time in headless runs. [Limit: > 0, <= 1]
+    uint64_t seed = 1;
+    std::string prefsPath;    ///< Empty: the default store under the user's data folder.
+    std::string summaryPath;
+    std::string logPath;
+    std::string assetsDir;    ///< Empty: the assets the build was made from.
+};
+
+// Parses argv; false with `error` naming the option when something is unknown or malformed.
+bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* HelpText();
+
+}  // namespace Quorvane

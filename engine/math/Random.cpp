@@ -1,0 +1,10 @@
+#include "engine/math/Random.h"
+
+namespace Engine {
+
+RandomGenerator& Random::Global() {
+    static RandomGenerator generator;
+    return generator;
+}
+
+}  // namespace Engine

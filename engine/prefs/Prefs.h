@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/PrefStore.h"
+
+namespace Engine {
+
+// The game's preference store; with none open, calls go to a memory-only store so nothing crashes.
+class Prefs {
+public:
+    // Closes any open store, then opens `path`. False when it fell back to memory only.
+    static bool Open(const std::string& path);
+    // Commits what is pending and closes the store.
+    static void Close();
+    static bool IsOpen();
+    // Under $XDG_DATA_HOME, else $HOME/.local/share, else the working folder.
+    static std::string DefaultPath();
+
+    static int GetInt(std::string_view key, int def = 0) { return Store().GetInt(key, def); }
+    static float GetFloat(std::string_view key, float def = 0.0f) { return Store().GetFloat(key, def); }
+    static std::string GetString(std::string_view key, std::string def = "") {
+        return Store().GetString(key, std::move(def));
+    }
+    static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+    static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+    static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+    static void DeleteAll() { Store().DeleteAll(); }
+    static bool Save() { return Store().Save(); }
+    static bool CommitFrame() { return Store().CommitFrame(); }
+    // Every key with its typed value, keys sorted; the run summary prints it.
+    static nlohmann::json Snapshot() { return Store().Snapshot(); }
+
+private:
+    static PrefStore& Store();
+};
+
+}  // namespace Engine
