@@ -43,7 +43,8 @@ Engine::Json RunSummary::Build(uint64_t seed, double realSeconds) const {
 
 bool RunSummary::Write(const Engine::Json& summary, const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
-    if (out) out << summary.dump(2) << "\n";
+    // Replace rather than throw on a saved string that is not UTF-8.
+    if (out) out << summary.dump(2, ' ', false, Engine::Json::error_handler_t::replace) << "\n";
     if (!out) {
         Engine::Log::Error("The run summary couldn't be written to " + path);
         return false;

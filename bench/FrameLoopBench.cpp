@@ -39,6 +39,9 @@ BENCHMARK(BM_FrameLoop)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// The replaced global allocator counts; GCC cannot see that new and delete below pair up.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -46,5 +49,6 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

@@ -9,15 +9,19 @@ namespace {
 
 std::atomic<float> frameDeltaTime{0.02f};
 
-// The spring's decay over one step, e^-x, by the cheap polynomial that is accurate for the small x of a frame.
-float SpringDecay(float x) { return 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x); }
+// The spring's decay over one step, e^-x, by the cheap polynomial that is accurate for the small x of a
+// frame.
+float SpringDecay(float x) {
+    return 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
 
 template <glm::length_t L>
 glm::vec<L, float> SmoothDampVector(glm::vec<L, float> current, glm::vec<L, float> target,
                                     glm::vec<L, float>& velocity, float smoothTime, float maxSpeed,
                                     float deltaTime) {
     using V = glm::vec<L, float>;
-    if (!(deltaTime > 0.f)) return current;  // A paused frame moves nothing.
+    if (!(deltaTime > 0.f))
+        return current;  // A paused frame moves nothing.
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.f / smoothTime;
     const float decay = SpringDecay(omega * deltaTime);
@@ -26,7 +30,8 @@ glm::vec<L, float> SmoothDampVector(glm::vec<L, float> current, glm::vec<L, floa
     V change = current - target;
     const float maxChange = std::max(0.f, maxSpeed) * smoothTime;
     const float sqrChange = glm::dot(change, change);
-    if (sqrChange > maxChange * maxChange) change *= maxChange / std::sqrt(sqrChange);
+    if (sqrChange > maxChange * maxChange)
+        change *= maxChange / std::sqrt(sqrChange);
     target = current - change;
 
     const V temp = (velocity + omega * change) * deltaTime;
@@ -42,29 +47,36 @@ glm::vec<L, float> SmoothDampVector(glm::vec<L, float> current, glm::vec<L, floa
 
 }  // namespace
 
-float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float Mathf::LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float Mathf::MoveTowards(float current, float target, float maxDelta) {
-    if (Abs(target - current) <= maxDelta) return target;
+    if (Abs(target - current) <= maxDelta)
+        return target;
     return current + Sign(target - current) * maxDelta;
 }
 
 float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
     const float delta = DeltaAngle(current, target);
-    if (Abs(delta) <= maxDelta) return target;
+    if (Abs(delta) <= maxDelta)
+        return target;
     return current + Sign(delta) * maxDelta;
 }
 
 float Mathf::DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.f);
-    if (delta > 180.f) delta -= 360.f;
+    if (delta > 180.f)
+        delta -= 360.f;
     return delta;
 }
 
 float Mathf::Repeat(float t, float length) {
-    if (!(length > 0.f)) return 0.f;
+    if (!(length > 0.f))
+        return 0.f;
     float r = std::fmod(t, length);  // Exact, so whole turns vanish without drift.
-    if (r < 0.f) r += length;
+    if (r < 0.f)
+        r += length;
     return r < length ? r : 0.f;  // A tiny negative r rounds up to length, which is 0 again.
 }
 
@@ -78,16 +90,23 @@ bool Mathf::Approximately(float a, float b) {
 }
 
 int Mathf::ToIntSaturated(float integral) {
-    if (std::isnan(integral)) return 0;
+    if (std::isnan(integral))
+        return 0;
     // 2^31 is exact in float; anything at or past it does not fit.
-    if (integral >= 2147483648.f) return std::numeric_limits<int>::max();
-    if (integral < -2147483648.f) return std::numeric_limits<int>::min();
+    if (integral >= 2147483648.f)
+        return std::numeric_limits<int>::max();
+    if (integral < -2147483648.f)
+        return std::numeric_limits<int>::min();
     return static_cast<int>(integral);
 }
 
-float Mathf::FrameDeltaTime() { return frameDeltaTime.load(std::memory_order_relaxed); }
+float Mathf::FrameDeltaTime() {
+    return frameDeltaTime.load(std::memory_order_relaxed);
+}
 
-void Mathf::SetFrameDeltaTime(float seconds) { frameDeltaTime.store(seconds, std::memory_order_relaxed); }
+void Mathf::SetFrameDeltaTime(float seconds) {
+    frameDeltaTime.store(seconds, std::memory_order_relaxed);
+}
 
 float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
@@ -99,8 +118,8 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     return result;
 }
 
-float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
-                             float deltaTime) {
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
+                             float maxSpeed, float deltaTime) {
     return SmoothDamp(current, current + DeltaAngle(current, target), currentVelocity, smoothTime, maxSpeed,
                       deltaTime);
 }

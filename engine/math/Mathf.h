@@ -41,12 +41,15 @@ public:
     static constexpr float Clamp(float value, float min, float max) {
         return value < min ? min : (value > max ? max : value);
     }
-    static constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
-    /// Mixed calls such as Clamp(speed, 0, 10) would be ambiguous between the two above; any float makes it float.
+    static constexpr int Clamp(int value, int min, int max) {
+        return value < min ? min : (value > max ? max : value);
+    }
+    /// Mixed calls such as Clamp(speed, 0, 10) would be ambiguous between the two above; any float makes it
+    /// float.
     template <typename V, typename A, typename B>
-        requires std::is_arithmetic_v<V> && std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
-                 (std::floating_point<V> || std::floating_point<A> || std::floating_point<B>)
-    static constexpr float Clamp(V value, A min, B max) {
+    requires std::is_arithmetic_v<V> && std::is_arithmetic_v<A> && std::is_arithmetic_v<B> &&
+        (std::floating_point<V> || std::floating_point<A> ||
+         std::floating_point<B>)static constexpr float Clamp(V value, A min, B max) {
         return Clamp(static_cast<float>(value), static_cast<float>(min), static_cast<float>(max));
     }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.f, 1.f); }

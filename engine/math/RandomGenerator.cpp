@@ -13,7 +13,9 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr uint32_t RotateLeft(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+constexpr uint32_t RotateLeft(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -44,19 +46,22 @@ float RandomGenerator::Value() {
 }
 
 int RandomGenerator::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(max) - min);
     // Multiply-shift with rejection of the few low products that would favour some values.
     uint64_t product = static_cast<uint64_t>(NextUInt()) * span;
     if (static_cast<uint32_t>(product) < span) {
         const uint32_t threshold = (0u - span) % span;
-        while (static_cast<uint32_t>(product) < threshold) product = static_cast<uint64_t>(NextUInt()) * span;
+        while (static_cast<uint32_t>(product) < threshold)
+            product = static_cast<uint64_t>(NextUInt()) * span;
     }
     return static_cast<int>(min + static_cast<int64_t>(product >> 32));
 }
 
 float RandomGenerator::Range(float min, float max) {
-    if (min == max) return min;
+    if (min == max)
+        return min;
     const float t = Value();
     // The two-sided lerp hits both ends exactly and cannot overflow on a range as wide as all floats.
     const float r = min * (1.f - t) + max * t;
@@ -69,7 +74,8 @@ Vector3 RandomGenerator::InsideUnitSphere() {
     // Rejection from the cube uses only exact arithmetic, so results match across maths libraries.
     for (;;) {
         const Vector3 p(Signed(), Signed(), Signed());
-        if (glm::dot(p, p) <= 1.f) return p;
+        if (glm::dot(p, p) <= 1.f)
+            return p;
     }
 }
 
@@ -77,14 +83,16 @@ Vector3 RandomGenerator::OnUnitSphere() {
     for (;;) {
         const Vector3 p(Signed(), Signed(), Signed());
         const float sqrLength = glm::dot(p, p);
-        if (sqrLength <= 1.f && sqrLength > 1e-6f) return p / std::sqrt(sqrLength);
+        if (sqrLength <= 1.f && sqrLength > 1e-6f)
+            return p / std::sqrt(sqrLength);
     }
 }
 
 Vector2 RandomGenerator::InsideUnitCircle() {
     for (;;) {
         const Vector2 p(Signed(), Signed());
-        if (glm::dot(p, p) <= 1.f) return p;
+        if (glm::dot(p, p) <= 1.f)
+            return p;
     }
 }
 
@@ -93,7 +101,8 @@ Quaternion RandomGenerator::Rotation() {
     for (;;) {
         const Quaternion q(Signed(), Signed(), Signed(), Signed());
         const float sqrLength = glm::dot(q, q);
-        if (sqrLength <= 1.f && sqrLength > 1e-6f) return q / std::sqrt(sqrLength);
+        if (sqrLength <= 1.f && sqrLength > 1e-6f)
+            return q / std::sqrt(sqrLength);
     }
 }
 

@@ -8,7 +8,8 @@
 namespace Engine {
 
 // Deterministic random numbers: the same seed gives the same sequence on every platform, so replays and
-// procedural spawns repeat exactly. The core is xoshiro128** with its state filled by splitmix64 from the seed.
+// procedural spawns repeat exactly. The core is xoshiro128** with its state filled by splitmix64 from the
+// seed.
 class RandomGenerator {
 public:
     /// Seed of a generator nobody seeded: the bytes of "QUORVANE".

@@ -76,7 +76,8 @@ public:
     template <glm::length_t L>
     static glm::vec<L, float> Project(const glm::vec<L, float>& v, const glm::vec<L, float>& onNormal) {
         const float sqrLength = glm::dot(onNormal, onNormal);
-        if (sqrLength < kNormalizeEpsilon * kNormalizeEpsilon) return glm::vec<L, float>(0.f);
+        if (sqrLength < kNormalizeEpsilon * kNormalizeEpsilon)
+            return glm::vec<L, float>(0.f);
         return onNormal * (glm::dot(v, onNormal) / sqrLength);
     }
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
@@ -86,7 +87,8 @@ public:
     template <glm::length_t L>
     static glm::vec<L, float> ClampMagnitude(const glm::vec<L, float>& v, float maxLength) {
         const float sqrLength = glm::dot(v, v);
-        if (sqrLength <= maxLength * maxLength) return v;
+        if (sqrLength <= maxLength * maxLength)
+            return v;
         return v * (maxLength / std::sqrt(sqrLength));
     }
 
@@ -96,7 +98,8 @@ public:
         return LerpUnclamped(a, b, std::clamp(t, 0.f, 1.f));
     }
     template <glm::length_t L>
-    static glm::vec<L, float> LerpUnclamped(const glm::vec<L, float>& a, const glm::vec<L, float>& b, float t) {
+    static glm::vec<L, float> LerpUnclamped(const glm::vec<L, float>& a, const glm::vec<L, float>& b,
+                                            float t) {
         return a + (b - a) * t;
     }
 
@@ -106,7 +109,8 @@ public:
                                           float maxDistanceDelta) {
         const glm::vec<L, float> delta = target - current;
         const float distance = Magnitude(delta);
-        if (distance <= maxDistanceDelta || distance == 0.f) return target;
+        if (distance <= maxDistanceDelta || distance == 0.f)
+            return target;
         return current + delta * (maxDistanceDelta / distance);
     }
 
@@ -117,7 +121,8 @@ public:
 
     /// Mirrors direction off a surface with unit normal inNormal.
     template <glm::length_t L>
-    static glm::vec<L, float> Reflect(const glm::vec<L, float>& direction, const glm::vec<L, float>& inNormal) {
+    static glm::vec<L, float> Reflect(const glm::vec<L, float>& direction,
+                                      const glm::vec<L, float>& inNormal) {
         return direction - inNormal * (2.f * glm::dot(inNormal, direction));
     }
 };

@@ -18,7 +18,7 @@ TEST(MathfRound, HalvesGoToEven) {
     struct Case {
         float in, out;
     };
-    const Case cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {0.5f, 0}, {1.5f, 2}, {-0.5f, 0},
+    const Case cases[] = {{2.5f, 2},   {3.5f, 4},       {-2.5f, -2},     {0.5f, 0},   {1.5f, 2}, {-0.5f, 0},
                           {-1.5f, -2}, {2.4999998f, 2}, {2.5000002f, 3}, {-7.6f, -8}, {0.f, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
@@ -42,11 +42,22 @@ TEST(MathfAngles, DeltaAngleIsTheShortestSignedTurn) {
     struct Case {
         float current, target, delta;
     };
-    const Case cases[] = {{0, 90, 90},   {0, 270, -90},  {10, 350, -20}, {350, 10, 20},  {0, 180, 180},
-                          {180, 0, 180}, {0, -180, 180}, {0, 540, 180},  {720, 10, 10},  {0, -190, 170},
-                          {-400, 400, 80}, {45, 45, 0},  {0, 180.0001f, -179.9999f}};
+    const Case cases[] = {{0, 90, 90},
+                          {0, 270, -90},
+                          {10, 350, -20},
+                          {350, 10, 20},
+                          {0, 180, 180},
+                          {180, 0, 180},
+                          {0, -180, 180},
+                          {0, 540, 180},
+                          {720, 10, 10},
+                          {0, -190, 170},
+                          {-400, 400, 80},
+                          {45, 45, 0},
+                          {0, 180.0001f, -179.9999f}};
     for (const Case& c : cases) {
-        EXPECT_NEAR(Mathf::DeltaAngle(c.current, c.target), c.delta, 1e-4f) << c.current << " -> " << c.target;
+        EXPECT_NEAR(Mathf::DeltaAngle(c.current, c.target), c.delta, 1e-4f)
+            << c.current << " -> " << c.target;
     }
 }
 
@@ -54,12 +65,14 @@ TEST(MathfAngles, RepeatWrapsIntoHalfOpenRange) {
     struct Case {
         float t, length, out;
     };
-    const Case cases[] = {{370, 360, 10}, {-10, 360, 350},  {360, 360, 0}, {-360, 360, 0}, {5.5f, 2, 1.5f},
+    const Case cases[] = {{370, 360, 10},   {-10, 360, 350},  {360, 360, 0}, {-360, 360, 0}, {5.5f, 2, 1.5f},
                           {-0.5f, 2, 1.5f}, {-1e-6f, 360, 0}, {0, 360, 0},   {1, 0, 0},      {1, -3, 0}};
     for (const Case& c : cases) {
         const float r = Mathf::Repeat(c.t, c.length);
         EXPECT_FLOAT_EQ(r, c.out) << c.t << " mod " << c.length;
-        if (c.length > 0) EXPECT_LT(r, c.length);
+        if (c.length > 0) {
+            EXPECT_LT(r, c.length);
+        }
     }
 }
 
@@ -67,8 +80,8 @@ TEST(MathfAngles, LerpAngleGoesTheShortWay) {
     struct Case {
         float a, b, t, out;
     };
-    const Case cases[] = {{10, 350, 0.5f, 0},   {350, 10, 0.5f, 360}, {0, 270, 0.5f, -45},
-                          {0, 90, 2.f, 90},     {0, 90, -1.f, 0},     {90, 90 + 720, 0.5f, 90},
+    const Case cases[] = {{10, 350, 0.5f, 0},      {350, 10, 0.5f, 360}, {0, 270, 0.5f, -45},
+                          {0, 90, 2.f, 90},        {0, 90, -1.f, 0},     {90, 90 + 720, 0.5f, 90},
                           {-170, 170, 0.25f, -175}};
     for (const Case& c : cases) {
         EXPECT_NEAR(Mathf::LerpAngle(c.a, c.b, c.t), c.out, 1e-4f) << c.a << " -> " << c.b << " at " << c.t;
@@ -134,10 +147,12 @@ TEST(MathfText, WritesTheShortestRoundTripForm) {
         float v;
         const char* text;
     };
-    const Case cases[] = {{0.1f, "0.1"},         {2, "2"},         {-1.5f, "-1.5"},   {100, "100"},
-                          {1.f / 3.f, "0.33333334"}, {1e20f, "1e+20"}, {1e-7f, "1e-07"}, {0, "0"},
-                          {-0.f, "-0"},          {16777216, "16777216"}, {Mathf::Infinity, "inf"}};
-    for (const Case& c : cases) EXPECT_EQ(Mathf::ToText(c.v), c.text);
+    const Case cases[] = {
+        {0.1f, "0.1"},           {2, "2"},         {-1.5f, "-1.5"}, {100, "100"}, {1.f / 3.f, "0.33333334"},
+        {1e20f, "1e+20"},        {1e-7f, "1e-07"}, {0, "0"},        {-0.f, "-0"}, {16777216, "16777216"},
+        {Mathf::Infinity, "inf"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Mathf::ToText(c.v), c.text);
 
     RandomGenerator random(11);
     for (int i = 0; i < 1000; ++i) {

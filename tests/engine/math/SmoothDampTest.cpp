@@ -50,7 +50,8 @@ TEST(SmoothDamp, StepThatWouldPassTheTargetLandsOnItAndStops) {
 }
 
 TEST(SmoothDamp, AngleTakesTheShortWayWithoutOvershoot) {
-    const FloatCase cases[] = {{350, 10, 0.3f}, {10, 350, 0.3f}, {0, 180, 0.5f}, {720, 5, 0.2f}, {-30, 300, 0.4f}};
+    const FloatCase cases[] = {
+        {350, 10, 0.3f}, {10, 350, 0.3f}, {0, 180, 0.5f}, {720, 5, 0.2f}, {-30, 300, 0.4f}};
     for (const FloatCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " -> " << c.target);
         float value = c.start, velocity = 0;
@@ -60,7 +61,8 @@ TEST(SmoothDamp, AngleTakesTheShortWayWithoutOvershoot) {
             const float left = Mathf::DeltaAngle(value, c.target);
             ASSERT_GE(left * initial, 0.f) << "passed the target on frame " << i;
             ASSERT_LE(std::abs(left), std::abs(initial) + 1e-3f) << "moved away on frame " << i;
-            ASSERT_LE(std::abs(value - c.start), std::abs(initial) + 1e-3f) << "went the long way on frame " << i;
+            ASSERT_LE(std::abs(value - c.start), std::abs(initial) + 1e-3f)
+                << "went the long way on frame " << i;
         }
         EXPECT_NEAR(Mathf::DeltaAngle(value, c.target), 0.f, 1e-3f);
     }
@@ -92,7 +94,8 @@ TEST(SmoothDamp, VectorsApproachAlongTheLineWithoutOvershoot) {
     }
 
     Vector2 value2(0.f), velocity2(0.f);
-    for (int i = 0; i < 300; ++i) value2 = Mathf::SmoothDamp(value2, Vector2(2, -1), velocity2, 0.3f, Mathf::Infinity, kDt);
+    for (int i = 0; i < 300; ++i)
+        value2 = Mathf::SmoothDamp(value2, Vector2(2, -1), velocity2, 0.3f, Mathf::Infinity, kDt);
     EXPECT_TRUE(Near(value2, Vector2(2, -1), 1e-3f));
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/math/Vector.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+// How a surface is drawn. Shared between renderers; the game changes `color` and `mainTexture`
+// at run time (a dinosaur's hit flash, a HUD image).
+class Material {
+public:
+    enum class Blend { Opaque, Alpha, Additive };
+
+    std::string name;
+    Vector4 color{1, 1, 1, 1};
+    std::shared_ptr<Texture> mainTexture;
+    bool vertexColors = false;  ///< Multiply by the mesh's vertex colours.
+    bool lit = true;            ///< Sun, ambient and point lights; false draws the colour as it is.
+    Blend blend = Blend::Opaque;
+    bool doubleSided = false;
+};
+
+}  // namespace Engine
