@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "engine/reflect/Json.h"
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    Quorvane::Options o;
+    std::string error;
+    ASSERT_TRUE(Quorvane::ParseCommandLine({"--headless", "--scene", "2", "--frames", "600", "--seconds", "2.5", "--dt",
+                                            "0.02", "--seed", "7", "--prefs", "p.db", "--summary", "s.json"},
+                                           o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, 2);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.prefsPath, "p.db");
+    EXPECT_EQ(o.summaryPath, "s.json");
+}
+
+TEST(CommandLineTest, RefusesUnknownOptionsAndMalformedValuesNamingThem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;
+    };
+    for (const Case& c : {Case{{"--bogus"}, "--bogus"}, Case{{"--frames", "ten"}, "--frames"},
+                          Case{{"--frames", "-1"}, "--frames"}, Case{{"--dt", "0"}, "--dt"},
+                          Case{{"--dt", "nan"}, "--dt"}, Case{{"--scene"}, "--scene"},
+                          Case{{"--seed", "1.5"}, "--seed"}, Case{{"--seconds", "1e999"}, "--seconds"}}) {
+        Quorvane::Options o;
+        std::string error;
+        EXPECT_FALSE(Quorvane::ParseCommandLine(c.args, o, error)) << c.named;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
+int RunGame(const std::string& args) {
+    int status = std::system((std::string(QUORVANE_EXE) + " " + args + " 2>/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(QuorvaneTest, ExitCodesSayWhatHappened) {
+    EXPECT_EQ(RunGame("--help >/dev/null"), 0);
+    EXPECT_EQ(RunGame("--version >/dev/null"), 0);
+    EXPECT_EQ(RunGame("--no-such-option"), 2);
+    EXPECT_EQ(RunGame("--scene two"), 2);
+}
+
+TEST(QuorvaneTest, HeadlessRunWritesItsSummary) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quorvane_app_summary";
+    std::filesystem::create_directories(dir);
+    const std::string summary = (dir / "s.json").string();
+    const std::string prefs = (dir / "prefs.sqlite3").string();
+    ASSERT_EQ(RunGame("--headless --scene 0 --frames 10 --seed 7 --prefs " + prefs + " --summary " + summary), 0);
+    std::ifstream in(summary);
+    Engine::Json s = Engine::Json::parse(in, nullptr, false);
+    ASSERT_FALSE(s.is_discarded());
+    EXPECT_EQ(s["frames"], 10);
+    EXPECT_EQ(s["seed"], 7);
+    EXPECT_EQ(s["scene"], 0);
+    EXPECT_NEAR(s["gameSeconds"].get<double>(), 10.0 / 60.0, 1e-5);
+    for (const char* key : {"version", "realSeconds", "frameMs", "timeScale", "prefs"}) EXPECT_TRUE(s.contains(key)) << key;
+
+    // --seconds counts run time, frames × frame time.
+    ASSERT_EQ(RunGame("--headless --seconds 1 --dt 0.05 --prefs " + prefs + " --summary " + summary), 0);
+    std::ifstream again(summary);
+    EXPECT_EQ(Engine::Json::parse(again)["frames"], 20);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
