@@ -332,11 +332,23 @@ bool SceneLoader::LoadSceneFileNow(const std::string& path) {
     return true;
 }
 
+void SceneLoader::SetTemplateLoader(const std::string& extension, TemplateLoader loader) {
+    templateLoaders[extension] = std::move(loader);
+}
+
 GameObject* SceneLoader::LoadTemplate(const std::string& assetPath) {
     if (auto it = templateCache.find(assetPath); it != templateCache.end()) return it->second;
     if (loadingTemplates.count(assetPath)) {
         Log::Error(assetPath + ":1:1: the template contains itself");
         return nullptr;
+    }
+    const std::string extension = std::filesystem::path(assetPath).extension().string();
+    if (auto it = templateLoaders.find(extension); it != templateLoaders.end()) {
+        loadingTemplates.insert(assetPath);
+        GameObject* root = it->second(assetPath);
+        loadingTemplates.erase(assetPath);
+        if (root) templateCache[assetPath] = root;
+        return root;
     }
     std::string file = AssetPaths::Resolve(assetPath);
     if (file.empty()) {

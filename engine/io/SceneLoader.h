@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -39,6 +40,10 @@ public:
 
     // A template's root, loaded once per run; null (and an error in the log) when it does not load.
     GameObject* LoadTemplate(const std::string& assetPath);
+    // Templates of other formats (models) come from the loader registered for their extension
+    // (".gltf"); it returns a root kept by Runtime::KeepTemplate, or null after logging why.
+    using TemplateLoader = std::function<GameObject*(const std::string& assetPath)>;
+    void SetTemplateLoader(const std::string& extension, TemplateLoader loader);
     // Reads the fields of a describable object from a JSON file (settings assets).
     bool LoadFields(const std::string& file, const TypeDescriptor& type, void* target);
 
@@ -49,6 +54,7 @@ private:
     Runtime& runtime;
     std::vector<std::string> scenePaths;
     std::unordered_map<std::string, GameObject*> templateCache;
+    std::unordered_map<std::string, TemplateLoader> templateLoaders;
     std::set<std::string> loadingTemplates;
 };
 
