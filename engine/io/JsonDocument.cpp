@@ -114,6 +114,12 @@ struct PositionSax {
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
         failed = true;
         errorAt = position > 0 ? position - 1 : 0;
+        // A string token is reported where it closes; point at where it opens.
+        if (errorAt < text->size() && (*text)[errorAt] == '"') {
+            size_t open = errorAt;
+            while (open > 0 && !((*text)[open - 1] == '"' && (open < 2 || (*text)[open - 2] != '\\'))) --open;
+            if (open > 0) errorAt = open - 1;
+        }
         std::string what = ex.what();
         // nlohmann writes "... parse error at line L, column C: detail"; keep the detail.
         size_t column = what.find("column ");

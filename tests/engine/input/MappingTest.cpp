@@ -108,7 +108,7 @@ TEST_F(MappingTest, MalformedFileIsReportedWhereItBreaksAndDefaultsAreUsed) {
         const char* what;
     };
     const std::vector<Case> cases = {
-        {"input/broken_syntax.json", "broken_syntax.json:4:26", "unexpected string literal"},
+        {"input/broken_syntax.json", "broken_syntax.json:4:21", "unexpected string literal"},
         {"input/broken_key.json", "broken_key.json:3:13", "no key code is named \"Spacebar\""},
         {"input/broken_touch.json", "broken_touch.json:3:32", "no on-screen button is named \"shoot\""},
     };
