@@ -113,7 +113,9 @@ void Runtime::Frame(float dt) {
     for (const ModuleEntry& m : modules) m.module->Render();
     for (size_t i = 0, n = behaviours.size(); i < n; ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->started && b->activeAndEnabled) b->OnGUI();
+        if (!b || !b->started || !b->activeAndEnabled) continue;
+        if (beforeEachOnGUI) beforeEachOnGUI();
+        b->OnGUI();
     }
 
     ResumeSequences(false, true);

@@ -71,6 +71,9 @@ public:
     int objectCount() const;
     int behaviourCount() const;
 
+    // Runs before each behaviour's OnGUI, so every pass starts from a clean GUI state (the UI sets it).
+    static inline void (*beforeEachOnGUI)() = nullptr;
+
 private:
     friend class GameObject;
     friend class Behaviour;
