@@ -41,8 +41,10 @@ public:
     // Takes effect at the end of the current frame.
     void RequestSceneLoad(int buildIndex) { pendingScene = buildIndex; }
     int activeSceneIndex() const { return sceneIndex; }
-    // Adopts a tree built outside (a loader's), then wakes its active objects.
+    // Adopts a tree built outside (a loader's) beside what runs, then wakes its active objects.
     void AdoptScene(SceneBuild& build, int buildIndex);
+    // Ends the running scene (but what is kept on scene loads) and adopts `build` in its place.
+    void ReplaceScene(SceneBuild& build, int buildIndex) { SwitchScene(build, buildIndex); }
 
     GameObject* CreateObject(std::string name);
     // An object nobody updates: parts of templates or of a scene being built.

@@ -328,7 +328,7 @@ bool SceneLoader::BuildSceneFile(const std::string& path, SceneBuild& out) {
 bool SceneLoader::LoadSceneFileNow(const std::string& path) {
     SceneBuild build;
     if (!BuildSceneFile(path, build)) return false;
-    runtime.AdoptScene(build, -1);
+    runtime.ReplaceScene(build, -1);
     return true;
 }
 
