@@ -30,6 +30,7 @@ const char* HelpText() {
            "  --headless             no window and no sound device; frames run at a fixed frame time\n"
            "  --scene N              start at scene build index N (0 start, 1 menu, 2 level); default 0\n"
            "  --scene-file PATH      start at a scene file outside the build list\n"
+           "  --level N              the level (1-30) to play when starting at scene 2\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds of run time (frames x frame time)\n"
            "  --dt S                 fixed frame time in seconds (default 1/60)\n"
@@ -66,6 +67,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
             }
         } else if (a == "--scene-file") {
             if (!value(out.sceneFile)) return false;
+        } else if (a == "--level") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.level) || out.level < 1 || out.level > 30) {
+                error = "--level needs a level from 1 to 30, not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.frames) || out.frames < 0) {

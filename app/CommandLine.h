@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     int scene = 0;            ///< Build index to start at. [Limit: >= 0]
     std::string sceneFile;    ///< A scene outside the build list; wins over `scene`.
+    int level = 0;            ///< The level to play at scene 2; 0 takes the highest unlocked. [Limit: 0..30]
     int64_t frames = -1;      ///< Stop after this many frames; -1 runs on.
     double seconds = -1.0;    ///< Stop after frames × dt reaches this; -1 runs on.
     float dt = 1.f / 60.f;    ///< Fixed frame time in headless runs. [Limit: > 0, <= 1]

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "app/LevelReport.h"
 #include "app/Version.h"
 
 namespace Quorvane {
@@ -37,6 +38,7 @@ Engine::Json RunSummary::Build(uint64_t seed, double realSeconds) const {
                     {"max", sorted.empty() ? 0.0 : sorted.back()}};
     s["scene"] = Engine::Runtime::Current() ? Engine::Runtime::Current()->activeSceneIndex() : -1;
     s["timeScale"] = Engine::Time::timeScale;
+    if (Engine::Json level = LevelReport::Build(); !level.is_null()) s["level"] = std::move(level);
     s["prefs"] = Engine::Prefs::Snapshot();
     return s;
 }

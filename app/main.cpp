@@ -16,6 +16,12 @@
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsFrameCommit.h"
+#include "engine/reflect/Registry.h"
+#include "game/frontend/FrontendComponents.h"
+#include "game/frontend/MainMenu.h"
+#include "game/level/FirstRun.h"
+#include "game/level/LevelComponents.h"
+#include "game/level/ProgressKeys.h"
 
 namespace {
 
@@ -44,7 +50,17 @@ int Run(const Quorvane::Options& options) {
     Engine::PrefsFrameCommit prefsCommit;
     runtime.AddModule(&prefsCommit, 1000);
 
+    Engine::Registry& registry = Engine::Registry::Global();
+    Quorvane::RegisterLevelComponents(registry);
+    Quorvane::RegisterFrontendComponents(registry);
+
     if (!loader.LoadBuildList()) return 1;
+    if (o.sceneFile.empty() && o.scene == 2) {
+        // Started straight at a level: the store must look as if the menu had run.
+        Quorvane::FirstRun::Apply();
+        Quorvane::MainMenu::currentLevel =
+            o.level > 0 ? o.level : Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level);
+    }
     const bool loaded = o.sceneFile.empty() ? runtime.LoadSceneNow(o.scene) : loader.LoadSceneFileNow(o.sceneFile);
     if (!loaded) return 1;
 

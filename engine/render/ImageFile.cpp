@@ -1,6 +1,8 @@
 #include "engine/render/ImageFile.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -100,7 +102,8 @@ bool WritePng(const std::string& path, int w, int h, const uint8_t* rgba, std::s
             error = path + ": cannot be written";
             return false;
         }
-        file.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));
+        file.write(reinterpret_cast<const char*>(encoded.data()),
+                   static_cast<std::streamsize>(encoded.size()));
         if (!file) {
             error = path + ": writing failed";
             std::remove(temp.c_str());

@@ -16,12 +16,15 @@ public:
     enum class Blend { Opaque, Alpha, Additive };
 
     std::string name;
-    Vector4 color{1, 1, 1, 1};
+    Vector4 color{1, 1, 1, 1};  ///< Multiplies the texture; alpha fades Alpha and Additive surfaces.
     std::shared_ptr<Texture> mainTexture;
     bool vertexColors = false;  ///< Multiply by the mesh's vertex colours.
     bool lit = true;            ///< Sun, ambient and point lights; false draws the colour as it is.
     Blend blend = Blend::Opaque;
     bool doubleSided = false;
+    bool flatShading = false;  ///< One normal per triangle, whatever the mesh's normals (the low-poly look).
+    Vector2 textureScale{1, 1};   ///< Texture coordinates are multiplied by this ...
+    Vector2 textureOffset{0, 0};  ///< ... then moved by this.
 };
 
 }  // namespace Engine

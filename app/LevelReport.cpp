@@ -1,0 +1,29 @@
+#include "app/LevelReport.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/MainMenu.h"
+#include "game/level/GameManager.h"
+#include "game/level/RandomObjects.h"
+
+namespace Quorvane {
+
+Engine::Json LevelReport::Build() {
+    GameManager* gm = Engine::FindObjectOfType<GameManager>();
+    if (!gm) return nullptr;
+    RandomObjects* spawner = gm->GetComponent<RandomObjects>();
+    Engine::Json level;
+    level["number"] = MainMenu::currentLevel;
+    level["dinoKilled"] = GameManager::dinoKilled;
+    level["killTarget"] = MainMenu::currentLevel + 3;
+    level["levelClearSeen"] = gm->levelClearSeen();
+    level["levelFailedSeen"] = gm->levelFailedSeen();
+    level["panel"] = gm->panelShown();
+    level["progressLabel"] = gm->F_lvlPrcntTxt ? gm->F_lvlPrcntTxt->text : std::string();
+    level["enemiesAlive"] = Engine::GameObject::FindGameObjectsWithTag("Enemy").size();
+    level["enemiesDropped"] = spawner ? spawner->dropped() : 0;
+    level["waves"] = spawner ? spawner->waves() : 0;
+    return level;
+}
+
+}  // namespace Quorvane

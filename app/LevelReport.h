@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/reflect/Json.h"
+
+namespace Quorvane {
+
+// The summary's "level" section: how the level in the running scene stands. Null without one.
+class LevelReport {
+public:
+    static Engine::Json Build();
+};
+
+}  // namespace Quorvane

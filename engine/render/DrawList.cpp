@@ -1,0 +1,134 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Terrain.h"
+
+namespace Engine {
+
+namespace {
+constexpr size_t kInitialCapacity = 2048;
+}
+
+DrawList::DrawList() {
+    items.reserve(kInitialCapacity);
+    itemMatrices.reserve(kInitialCapacity);
+    matrices.reserve(kInitialCapacity);
+    opaque.reserve(kInitialCapacity);
+    transparent.reserve(kInitialCapacity);
+}
+
+void DrawList::Add(const std::shared_ptr<Mesh>* mesh, const Material* material, int subMesh, int matrix,
+                   float distance, bool decal, bool ground) {
+    // Opaque items sort by material, then mesh: equal neighbours become one batch.
+    const uint64_t key = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(material)) << 20) ^
+                         static_cast<uint64_t>(reinterpret_cast<uintptr_t>(mesh->get()) >> 4);
+    items.push_back({key, mesh, material, subMesh, matrix, distance, decal, ground});
+}
+
+void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, int cullingMask) {
+    items.clear();
+    itemMatrices.clear();
+    matrices.clear();
+    opaque.clear();
+    transparent.clear();
+    visibleObjects = culledObjects = 0;
+    const Frustum frustum(viewProjection);
+    static const std::shared_ptr<Material> fallback = RenderAssets::DefaultMaterial();
+    RenderWorld& world = RenderWorld::Get();
+
+    for (const MeshRenderer* r : world.renderers) {
+        const GameObject* go = r->gameObject();
+        if (!r->mesh || !(cullingMask & (1 << (go->layer & 31))))
+            continue;
+        const Bounds box = r->worldBounds();
+        if (!frustum.Intersects(box)) {
+            ++culledObjects;
+            continue;
+        }
+        ++visibleObjects;
+        const int matrix = static_cast<int>(itemMatrices.size());
+        itemMatrices.push_back(r->transform()->localToWorldMatrix());
+        const float distance = glm::length(box.center - cameraPosition);
+        const int subMeshes = std::max(r->mesh->subMeshCount(), 1);
+        for (int s = 0; s < subMeshes; ++s) {
+            const Material* m = nullptr;
+            if (r->materials.empty()) {
+                m = fallback.get();
+            } else if (s < static_cast<int>(r->materials.size())) {
+                m = r->materials[static_cast<size_t>(s)].get();
+            }
+            if (m)
+                Add(&r->mesh, m, s, matrix, distance, r->isDecal());
+        }
+    }
+
+    for (Terrain* t : world.terrains) {
+        if (!(cullingMask & (1 << (t->gameObject()->layer & 31))))
+            continue;
+        const TerrainGeometry& g = t->geometry();
+        if (g.chunks.empty())
+            continue;
+        const Vector3 origin = t->GetPosition();
+        const int matrix = static_cast<int>(itemMatrices.size());
+        itemMatrices.push_back(glm::translate(Matrix4x4(1.f), origin));
+        for (const TerrainGeometry::Chunk& c : g.chunks) {
+            const Bounds box{c.bounds.center + origin, c.bounds.extents};
+            if (!frustum.Intersects(box)) {
+                ++culledObjects;
+                continue;
+            }
+            ++visibleObjects;
+            // Distance to the nearest point of the chunk picks its level of detail.
+            const Vector3 nearest = glm::clamp(cameraPosition, box.min(), box.max());
+            const float d = glm::length(nearest - cameraPosition);
+            int lod = 0;
+            if (t->lodDistance > 0.f)
+                lod = d < t->lodDistance ? 0 : (d < 2.f * t->lodDistance ? 1 : 2);
+            Add(&c.lods[lod], g.material.get(), 0, matrix, d, false, true);
+        }
+    }
+
+    auto isOpaque = [](const Item& i) { return i.material->blend == Material::Blend::Opaque; };
+    auto split = std::partition(items.begin(), items.end(), isOpaque);
+    std::sort(items.begin(), split, [](const Item& a, const Item& b) {
+        if (a.ground != b.ground)
+            return a.ground;
+        if (a.ground)
+            return a.distance < b.distance;
+        if (a.decal != b.decal)
+            return b.decal;  // Decals after the surfaces they sit on.
+        if (a.key != b.key)
+            return a.key < b.key;
+        if (a.subMesh != b.subMesh)
+            return a.subMesh < b.subMesh;
+        return a.distance < b.distance;
+    });
+    std::sort(split, items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    auto group = [&](std::vector<Item>::iterator from, std::vector<Item>::iterator to,
+                     std::vector<Batch>& out) {
+        for (auto it = from; it != to; ++it) {
+            Batch* last = out.empty() ? nullptr : &out.back();
+            const bool same = last && last->mesh->get() == it->mesh->get() &&
+                              last->material == it->material && last->subMesh == it->subMesh &&
+                              last->decal == it->decal;
+            if (same) {
+                ++last->count;
+            } else {
+                out.push_back(
+                    {it->mesh, it->material, it->subMesh, static_cast<int>(matrices.size()), 1, it->decal});
+            }
+            matrices.push_back(itemMatrices[static_cast<size_t>(it->matrix)]);
+        }
+    };
+    group(items.begin(), split, opaque);
+    group(split, items.end(), transparent);
+}
+
+}  // namespace Engine

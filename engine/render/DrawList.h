@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/geometry/Mesh.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Material.h"
+
+namespace Engine {
+
+// What one camera draws this frame, without any GL: the renderers and terrain chunks inside its
+// view and culling mask, opaque ones grouped into batches of one mesh and material (drawn as one
+// instanced call), transparent ones back to front.
+class DrawList {
+public:
+    struct Batch {
+        const std::shared_ptr<Mesh>* mesh;  ///< Valid for this frame.
+        const Material* material;
+        int subMesh;
+        int firstMatrix;  ///< Into `matrices`.
+        int count;
+        bool decal;
+    };
+
+    DrawList();
+    void Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, int cullingMask);
+
+    std::vector<Matrix4x4> matrices;  ///< Object-to-world, batch after batch.
+    std::vector<Batch> opaque;
+    std::vector<Batch> transparent;
+    int visibleObjects = 0;  ///< Renderers and terrain chunks that passed culling.
+    int culledObjects = 0;
+
+private:
+    struct Item {
+        uint64_t key;
+        const std::shared_ptr<Mesh>* mesh;
+        const Material* material;
+        int subMesh;
+        int matrix;
+        float distance;
+        bool decal;
+        bool
+            ground;  ///< Terrain chunks: drawn first, nearest first, so the depth test hides what they cover.
+    };
+    void Add(const std::shared_ptr<Mesh>* mesh, const Material* material, int subMesh, int matrix,
+             float distance, bool decal, bool ground = false);
+
+    std::vector<Item> items;
+    std::vector<Matrix4x4> itemMatrices;
+};
+
+}  // namespace Engine

@@ -1,0 +1,29 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/reflect/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PlaceOnTerrain.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Terrain.h"
+
+namespace Engine {
+
+void RegisterRenderComponents(Registry& registry) {
+    registry.Register<Camera>("Camera");
+    registry.Register<Light>("Light");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    registry.Register<Decal>("Decal");
+    registry.Register<Terrain>("Terrain");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<RenderSettings>("RenderSettings");
+    registry.Register<PlaceOnTerrain>("PlaceOnTerrain");
+}
+
+}  // namespace Engine

@@ -1,0 +1,195 @@
+#include "game/level/GameManager.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/frontend/AdvertisingSystem.h"
+#include "game/frontend/MainMenu.h"
+#include "game/kit/player/IHealth.h"
+#include "game/level/ProgressKeys.h"
+#include "game/level/RandomObjects.h"
+
+namespace Quorvane {
+
+using Engine::Prefs;
+
+void GameManager::Start() {
+    level_failed = false;
+    level_clear = false;
+    OnLevelScreen = false;
+    isPause = false;
+    dinoKilled = 0;
+
+    destination.clear();
+    for (Engine::GameObject* end : Engine::GameObject::FindGameObjectsWithTag("end")) destination.emplace_back(end);
+    if (!F_player) {
+        Engine::Log::Error("GameManager has no player. Error in: " + name());
+        return;
+    }
+    if (destination.empty()) {
+        Engine::Log::Error("No start point tagged \"end\" in the level. Error in: " + name());
+    } else {
+        const int pick = Engine::Random::Range(0, static_cast<int>(destination.size()));
+        F_player->transform()->SetPosition(destination[static_cast<size_t>(pick)]->transform()->position() +
+                                           Engine::Vector3(0, 2, 10));
+    }
+
+    for (const auto& c : F_player->components()) {
+        if (c->type() && c->type()->name == "RadarSystem_New") radar = dynamic_cast<Engine::Behaviour*>(c.get());
+    }
+    playerHealth = F_player->GetComponentInChildren<Gunline::IHealth>(true);
+    spawner = GetComponent<RandomObjects>();
+    SetRadarEnabled(true);
+
+    // The third child marks every fifth unlocked level.
+    if (Engine::Transform* third = F_player->transform()->GetChild(2)) {
+        third->gameObject()->SetActive(Prefs::GetInt(ProgressKeys::Level) % 5 == 0);
+    }
+    Invoke("OnScripts", 2.f);
+    Engine::Time::timeScale = 1.f;
+    Engine::AudioListener::volume = 1.f;
+    Prefs::SetInt(ProgressKeys::TakeHealth, 0);
+}
+
+void GameManager::SetLabel(Engine::Text* label, int value) {
+    if (label) label->text = std::to_string(value);
+}
+
+void GameManager::Update() {
+    SetLabel(F_txtKill, dinoKilled);
+    SetLabel(F_txtScore, score);
+    SetLabel(F_txtTot, score + bonus);
+    SetLabel(F_lvlTxt, MainMenu::currentLevel);
+    if (F_lvlPrcntTxt) F_lvlPrcntTxt->text = std::to_string(Engine::Mathf::RoundToInt(RandomObjects::lvlPrecnt)) + " % ";
+
+    if (level_failed) {
+        failedSeen = true;
+        AdvertisingSystem::ShowCpVideoAd();
+        if (F_failed_panel) F_failed_panel->SetActive(true);
+        SetRadarEnabled(false);
+        Engine::Time::timeScale = 0.f;
+        level_failed = false;
+    }
+    if (level_clear) {
+        clearSeen = true;
+        if (!popScheduled) {
+            Invoke("pop", 3.f);
+            popScheduled = true;
+        }
+        level_clear = false;
+        if (MainMenu::currentLevel == 30 && F_succed_panel) {
+            Engine::Transform* first = F_succed_panel->transform()->GetChild(0);
+            if (first && first->GetChild(0)) first->GetChild(0)->gameObject()->SetActive(false);
+        }
+    }
+    if (F_player) changeCamPos = F_player->transform()->position().y > 24.f;
+
+    if (playerHealth && playerHealth->HealthInPercent() <= 30 && Prefs::GetInt(ProgressKeys::TakeHealth) == 0 &&
+        F_gainBtn) {
+        F_gainBtn->SetActive(true);
+        if (auto* animator = F_gainBtn->GetComponent<Engine::Animator>()) animator->SetEnabled(true);
+    }
+    if (F_zoomBtn) F_zoomBtn->SetActive(!crowSelected);
+}
+
+void GameManager::SetRadarEnabled(bool value) {
+    if (radar) radar->SetEnabled(value);
+}
+
+void GameManager::Pause() {
+    AdvertisingSystem::ADShowTable();
+    SetRadarEnabled(false);
+    isPause = true;
+    Engine::Time::timeScale = 0.f;
+}
+
+void GameManager::Resume() {
+    isPause = false;
+    Engine::Time::timeScale = 1.f;
+    SetRadarEnabled(true);
+}
+
+void GameManager::restart() {
+    Engine::Time::timeScale = 1.f;
+    Engine::SceneManager::LoadScene(Engine::SceneManager::activeSceneIndex());
+}
+
+void GameManager::replay() { restart(); }
+
+void GameManager::home() {
+    Engine::Time::timeScale = 1.f;
+    Engine::SceneManager::LoadScene(Engine::SceneManager::activeSceneIndex() - 1);
+}
+
+void GameManager::next() {
+    OnLevelScreen = true;
+    Engine::SceneManager::LoadScene(Engine::SceneManager::activeSceneIndex() - 1);
+}
+
+void GameManager::IncHealth() {
+    if (Prefs::GetInt(ProgressKeys::TakeHealth) != 0) return;
+    if (playerHealth) playerHealth->IncrementHealth(100);
+    Prefs::SetInt(ProgressKeys::TakeHealth, 1);
+    if (F_gainBtn) F_gainBtn->SetActive(false);
+}
+
+void GameManager::ShowAD() { AdvertisingSystem::ADShowNative(); }
+
+void GameManager::OnScripts() {
+    if (spawner) spawner->SetEnabled(true);
+}
+
+void GameManager::pop() {
+    AdvertisingSystem::ShowCpVideoAd();
+    score = dinoKilled * 200;
+    bonus = dinoKilled * 50;
+    if (MainMenu::currentLevel >= Prefs::GetInt(ProgressKeys::Level)) {
+        Prefs::SetInt(ProgressKeys::Level, MainMenu::currentLevel + 1);
+    }
+    Prefs::SetInt(ProgressKeys::TotCoin, Prefs::GetInt(ProgressKeys::TotCoin) + score + bonus);
+    Prefs::SetInt(ProgressKeys::TakeHealth, 0);
+    if (F_succed_panel) F_succed_panel->SetActive(true);
+    SetRadarEnabled(false);
+    Engine::Time::timeScale = 0.f;
+}
+
+const char* GameManager::panelShown() const {
+    if (F_failed_panel && F_failed_panel->activeSelf()) return "failure";
+    if (F_succed_panel && F_succed_panel->activeSelf()) return "success";
+    return "none";
+}
+
+void GameManager::Describe(Engine::TypeInfo<GameManager>& t) {
+    t.Field("F_player", &GameManager::F_player)
+        .Field("F_failed_panel", &GameManager::F_failed_panel)
+        .Field("F_succed_panel", &GameManager::F_succed_panel)
+        .Field("F_resume_panel", &GameManager::F_resume_panel)
+        .Field("F_gainBtn", &GameManager::F_gainBtn)
+        .Field("F_zoomBtn", &GameManager::F_zoomBtn)
+        .Field("F_wpnChangeBtn", &GameManager::F_wpnChangeBtn)
+        .Field("F_txtKill", &GameManager::F_txtKill)
+        .Field("F_txtScore", &GameManager::F_txtScore)
+        .Field("F_txtTot", &GameManager::F_txtTot)
+        .Field("F_lvlTxt", &GameManager::F_lvlTxt)
+        .Field("F_lvlPrcntTxt", &GameManager::F_lvlPrcntTxt)
+        .Message("Pause", &GameManager::Pause)
+        .Message("Resume", &GameManager::Resume)
+        .Message("restart", &GameManager::restart)
+        .Message("replay", &GameManager::replay)
+        .Message("home", &GameManager::home)
+        .Message("next", &GameManager::next)
+        .Message("IncHealth", &GameManager::IncHealth)
+        .Message("ShowAD", &GameManager::ShowAD)
+        .Message("OnScripts", &GameManager::OnScripts)
+        .Message("pop", &GameManager::pop);
+}
+
+}  // namespace Quorvane
