@@ -1,0 +1,9 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace Engine {
+
+void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {
+    t.Base<Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+}
+
+}  // namespace Engine

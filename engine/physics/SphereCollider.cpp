@@ -1,0 +1,9 @@
+#include "engine/physics/SphereCollider.h"
+
+namespace Engine {
+
+void SphereCollider::Describe(TypeInfo<SphereCollider>& t) {
+    t.Base<Collider>().Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+}
+
+}  // namespace Engine
