@@ -38,7 +38,13 @@ const char* HelpText() {
            "  --prefs PATH           the saved-progress store (default $XDG_DATA_HOME/quorvane/prefs.sqlite3)\n"
            "  --summary PATH         write a JSON summary of the run at exit\n"
            "  --log PATH             also append the log to PATH\n"
-           "  --assets DIR           read assets from DIR instead of the build's asset folder\n";
+           "  --assets DIR           read assets from DIR instead of the build's asset folder\n"
+           "  --size WxH             window size (default 1280x720)\n"
+           "  --fullscreen           start in fullscreen (F11 toggles it)\n"
+           "  --touch                show the on-screen touch controls from the start\n"
+           "  --screenshot PATH      write a PNG of the last frame (F12 writes one any time)\n"
+           "  --record PATH          record every frame's input\n"
+           "  --replay PATH          play a recorded input stream back\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -107,6 +113,25 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
             if (!value(out.logPath)) return false;
         } else if (a == "--assets") {
             if (!value(out.assetsDir)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), out.width) ||
+                !ParseNumber(v.substr(x + 1), out.height) || out.width < 64 || out.height < 64 || out.width > 8192 ||
+                out.height > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels (64 to 8192 each), not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--touch") {
+            out.touch = true;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshotPath)) return false;
+        } else if (a == "--record") {
+            if (!value(out.recordPath)) return false;
+        } else if (a == "--replay") {
+            if (!value(out.replayPath)) return false;
         } else {
             error = "unknown option " + a + " (see --help)";
             return false;

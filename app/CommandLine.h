@@ -22,6 +22,13 @@ struct Options {
     std::string summaryPath;
     std::string logPath;
     std::string assetsDir;    ///< Empty: the assets the build was made from.
+    int width = 1280;         ///< Window size. [Limit: 64..8192]
+    int height = 720;         ///< [Limit: 64..8192]
+    bool fullscreen = false;
+    bool touch = false;       ///< Show the on-screen touch controls from the start.
+    std::string screenshotPath;  ///< PNG of the last frame.
+    std::string recordPath;      ///< Write every frame's input.
+    std::string replayPath;      ///< Play a recorded input stream back.
 };
 
 // Parses argv; false with `error` naming the option when something is unknown or malformed.

@@ -1,5 +1,6 @@
-// quorvane: the game's executable. Parses the command line, wires the engine's backends and runs
+// quorvane: the game's executable. Parses the command line, wires the engine's subsystems and runs
 // the frame loop, in a window or headless.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameModules.h"
 #include "app/RunSummary.h"
 #include "app/Version.h"
 #include "engine/core/Log.h"
@@ -15,12 +17,8 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/prefs/PrefsFrameCommit.h"
-#include "engine/reflect/Registry.h"
-#include "game/frontend/FrontendComponents.h"
 #include "game/frontend/MainMenu.h"
 #include "game/level/FirstRun.h"
-#include "game/level/LevelComponents.h"
 #include "game/level/ProgressKeys.h"
 
 namespace {
@@ -28,14 +26,14 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-int Run(const Quorvane::Options& options) {
+// A level started directly must find the store as the menu would have left it.
+void PrepareLevel(const Quorvane::Options& o) {
+    Quorvane::FirstRun::Apply();
+    Quorvane::MainMenu::currentLevel = o.level > 0 ? o.level : Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level);
+}
+
+int Run(Quorvane::Options o) {
     using Clock = std::chrono::steady_clock;
-    Quorvane::Options o = options;
-    if (!o.headless) {
-        std::fprintf(stderr, "quorvane: the game window is not built yet; running headless instead\n");
-        o.headless = true;
-        if (o.frames < 0 && o.seconds < 0) o.seconds = 10.0;
-    }
     if (!o.logPath.empty() && !Engine::Log::SetFile(o.logPath)) {
         std::fprintf(stderr, "quorvane: cannot write the log to %s\n", o.logPath.c_str());
         return 2;
@@ -47,42 +45,61 @@ int Run(const Quorvane::Options& options) {
 
     Engine::Runtime runtime;
     Engine::SceneLoader loader(runtime);
-    Engine::PrefsFrameCommit prefsCommit;
-    runtime.AddModule(&prefsCommit, 1000);
+    Quorvane::GameModules::RegisterComponents();
+    int status = 0;
+    {
+        Quorvane::GameModules modules(runtime, o);
+        if (modules.headless() && !o.headless) {
+            o.headless = true;
+            if (o.frames < 0 && o.seconds < 0) o.seconds = 10.0;  // A demo run that ends by itself.
+        }
+        std::string error;
+        if (!o.recordPath.empty() && !modules.inputSystem().StartRecording(o.recordPath, error)) {
+            std::fprintf(stderr, "quorvane: --record: %s\n", error.c_str());
+            return 2;
+        }
+        if (!o.replayPath.empty() && !modules.inputSystem().StartReplay(o.replayPath, error)) {
+            std::fprintf(stderr, "quorvane: --replay: %s\n", error.c_str());
+            return 2;
+        }
+        if (!loader.LoadBuildList()) return 1;
+        if (o.sceneFile.empty() && o.scene == 2) PrepareLevel(o);
+        const bool loaded = o.sceneFile.empty() ? runtime.LoadSceneNow(o.scene) : loader.LoadSceneFileNow(o.sceneFile);
+        if (!loaded) return 1;
 
-    Engine::Registry& registry = Engine::Registry::Global();
-    Quorvane::RegisterLevelComponents(registry);
-    Quorvane::RegisterFrontendComponents(registry);
-
-    if (!loader.LoadBuildList()) return 1;
-    if (o.sceneFile.empty() && o.scene == 2) {
-        // Started straight at a level: the store must look as if the menu had run.
-        Quorvane::FirstRun::Apply();
-        Quorvane::MainMenu::currentLevel =
-            o.level > 0 ? o.level : Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level);
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        Quorvane::RunSummary summary(o.frames);
+        const auto start = Clock::now();
+        auto last = start;
+        double runSeconds = 0.0;
+        while (!g_stop && !modules.quitRequested()) {
+            if (o.frames >= 0 && summary.frames() >= o.frames) break;
+            if (o.seconds >= 0 && runSeconds >= o.seconds - 1e-9) break;
+            const auto t0 = Clock::now();
+            // A window runs on the clock (clamped so a stall is not one huge step); headless on --dt.
+            const float dt = o.headless ? o.dt
+                                        : std::clamp(std::chrono::duration<float>(t0 - last).count(), 0.001f, 0.1f);
+            last = t0;
+            runtime.Frame(dt);
+            summary.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            runSeconds += dt;
+        }
+        const double realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        Engine::Prefs::Save();
+        if (!o.screenshotPath.empty()) {
+            if (!modules.render() || !modules.render()->SaveScreenshot(o.screenshotPath, error)) {
+                std::fprintf(stderr, "quorvane: --screenshot: %s\n",
+                             modules.render() ? error.c_str() : "nothing is drawn in a headless run");
+                status = 1;
+            }
+        }
+        if (!o.summaryPath.empty() && !Quorvane::RunSummary::Write(summary.Build(o.seed, realSeconds), o.summaryPath)) {
+            status = 1;
+        }
+        runtime.DestroyAllObjects();  // While the subsystems they use still exist.
     }
-    const bool loaded = o.sceneFile.empty() ? runtime.LoadSceneNow(o.scene) : loader.LoadSceneFileNow(o.sceneFile);
-    if (!loaded) return 1;
-
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    Quorvane::RunSummary summary(o.frames);
-    const auto start = Clock::now();
-    double runSeconds = 0.0;
-    while (!g_stop) {
-        if (o.frames >= 0 && summary.frames() >= o.frames) break;
-        if (o.seconds >= 0 && runSeconds >= o.seconds - 1e-9) break;
-        const auto t0 = Clock::now();
-        runtime.Frame(o.dt);
-        summary.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        runSeconds += o.dt;
-    }
-    const double realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    Engine::Prefs::Save();
-    if (!o.summaryPath.empty() && !Quorvane::RunSummary::Write(summary.Build(o.seed, realSeconds), o.summaryPath)) {
-        return 1;
-    }
-    return 0;
+    return status;
 }
 
 }  // namespace

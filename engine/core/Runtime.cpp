@@ -34,9 +34,7 @@ Runtime::Runtime() {
 
 Runtime::~Runtime() {
     tearingDown = true;
-    for (auto& o : objects) {
-        if (o && !o->destroying && !o->transform()->parent()) DestroyTree(o.get());
-    }
+    DestroyAllObjects();
     tasks.clear();
     objects.clear();
     templates.clear();
@@ -139,6 +137,16 @@ void Runtime::RunStarts() {
 }
 
 // ---- objects and activity --------------------------------------------------------------------
+
+void Runtime::DestroyAllObjects() {
+    // Index loop: OnDestroy may still create objects, which are destroyed in turn.
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* o = objects[i].get();
+        if (o && !o->destroying && !o->transform()->parent()) DestroyTree(o);
+    }
+    pendingDestroys.clear();
+    Compact();
+}
 
 GameObject* Runtime::CreateObject(std::string name) {
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));

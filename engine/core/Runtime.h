@@ -46,6 +46,9 @@ public:
     // Ends the running scene (but what is kept on scene loads) and adopts `build` in its place.
     void ReplaceScene(SceneBuild& build, int buildIndex) { SwitchScene(build, buildIndex); }
 
+    // Destroys every object now, with their callbacks (before the subsystems they use go away).
+    void DestroyAllObjects();
+
     GameObject* CreateObject(std::string name);
     // An object nobody updates: parts of templates or of a scene being built.
     static std::unique_ptr<GameObject> CreateDetached(std::string name);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/UiInputFeed.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PrefsFrameCommit.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UIOverlayBridge.h"
+#include "engine/ui/UISystem.h"
+
+namespace Quorvane {
+
+// Every engine subsystem the game runs on, created once and plugged into the frame in order:
+// UI bridge and layout, renderer (it pumps window events), input, physics, agents, tweens,
+// animation, audio, the preference commit.
+class GameModules {
+public:
+    // Opens the window unless `options.headless`; without a display it says so in one line and
+    // runs headless instead, which `headless()` then reports.
+    GameModules(Engine::Runtime& runtime, const Options& options);
+    ~GameModules();
+
+    // Registers every engine and game component class with the scene loader's registry.
+    static void RegisterComponents();
+
+    bool headless() const { return !renderer || renderer->headless(); }
+    bool quitRequested() const { return renderer && renderer->quitRequested(); }
+    Engine::Renderer* render() const { return renderer.get(); }
+    Engine::InputSystem& inputSystem() { return input; }
+
+private:
+    Engine::Runtime& runtime;
+    std::unique_ptr<Engine::Renderer> renderer;
+    Engine::InputSystem input;
+    std::unique_ptr<Engine::AudioSystem> audio;
+    Engine::PhysicsWorld physics;
+    Engine::NavMeshSystem nav;
+    Engine::TweenSystem tweens;
+    Engine::AnimationSystem animations;
+    Engine::UISystem ui;
+    Engine::UIOverlayBridge uiBridge{ui};
+    UiInputFeed uiInput;
+    Engine::PrefsFrameCommit prefsCommit;
+};
+
+}  // namespace Quorvane
