@@ -1,10 +1,12 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/geometry/GeometryFields.h"
+
 namespace Engine {
 
-// The mesh itself is handed over by whoever imports the model; scenes set only the flags.
+// "sharedMesh" reads like a renderer's mesh field, so a rock can collide with the mesh it draws.
 void MeshCollider::Describe(TypeInfo<MeshCollider>& t) {
-    t.Base<Collider>().Field("convex", &MeshCollider::convex);
+    t.Base<Collider>().Field("sharedMesh", &MeshCollider::sharedMesh).Field("convex", &MeshCollider::convex);
 }
 
 }  // namespace Engine

@@ -1,10 +1,12 @@
 #include "engine/physics/TerrainCollider.h"
 
+#include "engine/geometry/GeometryFields.h"
+
 namespace Engine {
 
-// The terrain data is handed over by the terrain that owns it; scenes set only the flags.
+// A scene gives the collider the same "terrainData" description as its terrain: both then share one height field.
 void TerrainCollider::Describe(TypeInfo<TerrainCollider>& t) {
-    t.Base<Collider>();
+    t.Base<Collider>().Field("terrainData", &TerrainCollider::terrainData);
 }
 
 }  // namespace Engine

@@ -351,7 +351,7 @@ bool LoadColor(Vector4& out, const Json& j, LoadContext& ctx) {
     return true;
 }
 
-bool FieldCodec<std::shared_ptr<Mesh>>::Load(std::shared_ptr<Mesh>& out, const Json& j, LoadContext& ctx) {
+bool RenderAssets::ReadMesh(std::shared_ptr<Mesh>& out, const Json& j, LoadContext& ctx) {
     std::string error;
     if (j.is_null()) {
         out.reset();

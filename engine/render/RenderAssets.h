@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/geometry/Mesh.h"
+#include "engine/geometry/GeometryFields.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -47,14 +48,8 @@ public:
 
     // Forgets every cached asset (between tests and on shutdown).
     static void Clear();
-};
-
-template <>
-struct FieldCodec<std::shared_ptr<Mesh>> {
-    static bool Load(std::shared_ptr<Mesh>& out, const Json& j, LoadContext& ctx);
-    static void Copy(const std::shared_ptr<Mesh>& src, std::shared_ptr<Mesh>& dst, CloneContext&) {
-        dst = src;
-    }
+    // Reads a mesh field: {"primitive": "cube"}, a model path or null (installed as the mesh reader).
+    static bool ReadMesh(std::shared_ptr<Mesh>& out, const Json& j, LoadContext& ctx);
 };
 
 template <>

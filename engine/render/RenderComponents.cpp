@@ -15,6 +15,9 @@
 namespace Engine {
 
 void RegisterRenderComponents(Registry& registry) {
+    // Meshes and terrains in scene files are read the renderer's way, for physics too.
+    GeometryFields::meshReader = &RenderAssets::ReadMesh;
+    GeometryFields::terrainReader = &Terrain::ReadData;
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
     registry.Register<MeshRenderer>("MeshRenderer");

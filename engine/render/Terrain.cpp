@@ -1,5 +1,8 @@
 #include "engine/render/Terrain.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <algorithm>
 #include <cmath>
 
@@ -115,8 +118,7 @@ Vector4 Tiled(const Texture& t, float u, float v) {
 }  // namespace
 
 // Terrain data as a scene field; see Terrain.h for the keys.
-template <>
-struct FieldCodec<std::shared_ptr<TerrainData>> {
+struct TerrainDataReader {
     static bool Load(std::shared_ptr<TerrainData>& out, const Json& j, LoadContext& ctx) {
         if (j.is_null()) {
             out.reset();
@@ -126,7 +128,7 @@ struct FieldCodec<std::shared_ptr<TerrainData>> {
             ctx.Error(j, "expected a terrain description object");
             return false;
         }
-        static const char* const kKeys[] = {"resolution", "size",  "heightmap",         "noise",
+        static const char* const kKeys[] = {"resolution", "size",  "heightmap",         "heightFile", "noise",
                                             "alphamap",   "splat", "alphamapResolution"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (std::find_if(std::begin(kKeys), std::end(kKeys),
@@ -167,7 +169,23 @@ struct FieldCodec<std::shared_ptr<TerrainData>> {
         }
         auto data = std::make_shared<TerrainData>();
         data->SetResolution(res, size);
-        if (heightImage.width > 0) {
+        if (j.contains("heightFile")) {
+            // Raw 16-bit heights, little-endian, rows along +z from z = 0: the generator's format.
+            const Json& h = j["heightFile"];
+            const std::string file = h.is_string() ? AssetPaths::Resolve(h.get<std::string>()) : "";
+            std::ifstream in(file, std::ios::binary);
+            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (file.empty() || bytes.size() != static_cast<size_t>(res) * static_cast<size_t>(res) * 2) {
+                ctx.Error(h, file.empty() ? "height file not found under the asset folders"
+                                          : "height file does not hold resolution x resolution 16-bit samples");
+                return false;
+            }
+            for (int z = 0; z < res; ++z)
+                for (int x = 0; x < res; ++x) {
+                    const size_t i = (static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x)) * 2;
+                    data->SetHeight(x, z, static_cast<float>(bytes[i] | (bytes[i + 1] << 8)) / 65535.f);
+                }
+        } else if (heightImage.width > 0) {
             for (int z = 0; z < res; ++z)
                 for (int x = 0; x < res; ++x)
                     data->SetHeight(x, z,
@@ -456,6 +474,10 @@ void Terrain::Rebuild() {
     built.material->mainTexture = basemap;
     built.material->flatShading = flatShading;
     built.material->lit = true;
+}
+
+bool Terrain::ReadData(std::shared_ptr<TerrainData>& out, const Json& j, LoadContext& ctx) {
+    return TerrainDataReader::Load(out, j, ctx);
 }
 
 void Terrain::Describe(TypeInfo<Terrain>& t) {

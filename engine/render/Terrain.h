@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/geometry/Bounds.h"
 #include "engine/geometry/Mesh.h"
+#include "engine/geometry/GeometryFields.h"
 #include "engine/geometry/TerrainData.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Material.h"
@@ -73,6 +74,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     static void Describe(TypeInfo<Terrain>& t);
+    // Reads a "terrainData" field (installed as the terrain reader of GeometryFields).
+    static bool ReadData(std::shared_ptr<TerrainData>& out, const Json& j, LoadContext& ctx);
 
 private:
     void Rebuild();
