@@ -64,7 +64,10 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
 
     runtime.AddModule(&uiBridge, -20);
     runtime.AddModule(&ui, -10);
-    if (renderer) runtime.AddModule(renderer.get(), 0);
+    if (renderer) {
+        runtime.AddModule(renderer.get(), 0);
+        renderer->AddOverlayPass(&touchOverlay, 100);  // Over the UI.
+    }
     runtime.AddModule(&input, 5);
     runtime.AddModule(&uiInput, 6);
     runtime.AddModule(&physics, 10);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/TouchControlsOverlay.h"
 #include "app/UiInputFeed.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -49,6 +50,7 @@ private:
     Engine::UISystem ui;
     Engine::UIOverlayBridge uiBridge{ui};
     UiInputFeed uiInput;
+    TouchControlsOverlay touchOverlay{input.touch()};
     Engine::PrefsFrameCommit prefsCommit;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/OverlayBatch.h"
+
+namespace Engine {
+class TouchControls;
+class Texture;
+}  // namespace Engine
+
+namespace Quorvane {
+
+// Draws the on-screen touch controls over the frame, semi-transparent, brighter while pressed.
+class TouchControlsOverlay final : public Engine::IOverlayPass {
+public:
+    explicit TouchControlsOverlay(Engine::TouchControls& controls);
+    void DrawOverlay(Engine::OverlayBatch& batch) override;
+
+private:
+    Engine::TouchControls& controls;
+    std::shared_ptr<Engine::Texture> disc;
+    std::shared_ptr<Engine::Texture> ring;
+    std::shared_ptr<Engine::Texture> panel;
+};
+
+}  // namespace Quorvane
