@@ -13,7 +13,11 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "game/creatures/CreatureComponents.h"
 #include "game/frontend/FrontendComponents.h"
+#include "game/frontend/KitInputComponents.h"
+#include "game/kit/player/KitPlayerComponents.h"
+#include "game/kit/utils/KitUtilsComponents.h"
 #include "game/level/LevelComponents.h"
 
 namespace Quorvane {
@@ -95,6 +99,10 @@ void GameModules::RegisterComponents() {
     Engine::RegisterAudioComponents(registry);
     Engine::RegisterUiComponents(registry);
     Engine::ModelImporter::Install();
+    Gunline::RegisterKitUtilsComponents(registry);
+    Gunline::RegisterKitPlayerComponents(registry);
+    Gunline::RegisterKitInputComponents(registry);
+    RegisterCreatureComponents(registry);
     RegisterLevelComponents(registry);
     RegisterFrontendComponents(registry);
 }

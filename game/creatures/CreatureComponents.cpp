@@ -1,0 +1,17 @@
+#include "game/creatures/CreatureComponents.h"
+
+#include "engine/reflect/Registry.h"
+#include "game/creatures/RadarSystem_New.h"
+#include "game/creatures/playdeadanim.h"
+#include "game/frontend/KitLinks.h"
+
+namespace Quorvane {
+
+void RegisterCreatureComponents(Engine::Registry& registry) {
+    registry.Register<playdeadanim>("playdeadanim");
+    registry.Register<RadarSystem_New>("RadarSystem_New");
+    // The kit's input step reads the damage the current gun deals to a ground dinosaur.
+    Gunline::KitLinks::creatureDamage = &playdeadanim::damage;
+}
+
+}  // namespace Quorvane

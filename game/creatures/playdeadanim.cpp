@@ -1,0 +1,341 @@
+#include "game/creatures/playdeadanim.h"
+
+#include <limits>
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Random.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/ui/FloatingText.h"
+#include "game/creatures/PlayerScreenEffects.h"
+#include "game/kit/player/IHealth.h"
+#include "game/level/GameManager.h"
+#include "game/level/ProgressKeys.h"
+
+namespace Quorvane {
+
+namespace {
+constexpr float kNoticeRange = 20.f;
+constexpr float kChaseSpeed = 8.f;
+constexpr float kSlowSpeed = 2.f;
+constexpr float kBiteInterval = 1.8f;
+constexpr int kBiteDamage = 2;
+constexpr float kLoopFade = 0.3f;
+constexpr float kClipFade = 0.2f;
+constexpr float kRedirectNear = 8.f;
+constexpr float kEarlyObstacleSeconds = 5.f;
+}  // namespace
+
+void playdeadanim::Start() {
+    isdead = false;
+    isAttack = false;
+    target = Engine::GameObject::FindWithTag("Player");
+    destination.clear();
+    for (Engine::GameObject* end : Engine::GameObject::FindGameObjectsWithTag("end"))
+        destination.emplace_back(end);
+    dest = transform()->position();
+    if (!destination.empty())
+        dest = RandomEndPoint();
+    if (target)
+        targetHealth = Engine::Ref<Gunline::IHealth>(target->GetComponent<Gunline::IHealth>());
+    if (!nav)
+        nav = GetComponent<Engine::NavMeshAgent>();
+    if (transform()->childCount() > 0)
+        anim = transform()->GetChild(0)->gameObject()->GetComponent<Engine::Animation>();
+    if (!nav)
+        Engine::Log::Error("playdeadanim has no NavMeshAgent. Error in: " + name());
+    if (!anim)
+        Engine::Log::Warning("playdeadanim finds no Animation on its first child. Error in: " + name());
+
+    CrossFadeLoop(Loop::Walk);
+    if (nav)
+        nav->isStopped = false;
+
+    iSFootStep = true;
+    isAttackSnd = true;
+    isFired = false;
+    isAttacking = false;
+    dinoHealth = 300.f;
+    playAnim = false;
+    isRayHit = false;
+    isHit = false;
+}
+
+void playdeadanim::Update() {
+    if (!nav)
+        return;
+    if (target) {
+        // 1. A non-lethal hit waiting for its reaction.
+        if (isRayHit && dinoHealth > 0.f) {
+            StartSequence("GetHit", GetHit());
+            Invoke("GetHitEnd", 1.f);
+        }
+        // The reaction holds the dinosaur until GetHitEnd, so chasing does not cancel the flinch at once.
+        if (!hitReacting)
+            Steer();
+    }
+    nav->SetDestination(dest);
+}
+
+void playdeadanim::Steer() {
+    const bool alive = !isdead;
+    if (DistanceToTarget() <= kNoticeRange && !isRayHit && alive) {
+        if (isHit) {
+            SlowWalk();
+        } else {
+            dest = TargetPosition();
+            isHit = false;
+            if (DistanceToTarget() <= static_cast<float>(attackDist) && !isAttack) {
+                nav->updateRotation = false;
+                nav->stoppingDistance = static_cast<float>(stopDistance);
+                Engine::Vector3 toTarget = TargetPosition() - transform()->position();
+                toTarget.y = 0.f;  // Turn on the spot; a player higher up does not tilt the body.
+                if (glm::dot(toTarget, toTarget) > 1e-6f) {
+                    const Engine::Quaternion look = Engine::Quat::LookRotation(toTarget);
+                    transform()->SetRotation(Engine::Quat::RotateTowards(
+                        transform()->rotation(), look, 2.f * static_cast<float>(Engine::Time::time)));
+                }
+                // A paused game starts no bite; checked here so no sequence is made just to end.
+                if (dinoHealth > 0.f && !GameManager::isPause)
+                    StartSequence("Attack", Attack());
+                isAttacking = true;
+            } else if (DistanceToTarget() > static_cast<float>(attackDist)) {
+                nav->stoppingDistance = 0.f;
+                nav->updateRotation = true;
+                nav->speed = kChaseSpeed;
+                CrossFadeLoop(Loop::Run);
+                nav->isStopped = false;
+                isAttacking = false;
+                if (iSFootStep) {
+                    PlaySound(walkSnd);
+                    StartSequence("WalkSound", WalkSound());
+                }
+            }
+        }
+    } else {
+        const bool far = DistanceToTarget() > kNoticeRange;
+        if (isHit) {
+            if (alive)
+                SlowWalk();
+        } else if (far && alive && !isRayHit) {
+            const Engine::Vector3 v = nav->velocity();
+            const float speed2 = glm::dot(v, v);
+            if (speed2 < 1.f) {
+                CrossFadeLoop(Loop::Idle);
+            } else if (speed2 > 1.f) {
+                CrossFadeLoop(Loop::Walk);
+                nav->speed = static_cast<float>(moveSpeed);
+            }
+        }
+    }
+}
+
+void playdeadanim::SlowWalk() {
+    nav->isStopped = false;
+    nav->speed = kSlowSpeed;
+    CrossFadeLoop(Loop::Walk);
+}
+
+Engine::Sequence playdeadanim::Attack() {
+    if (dinoHealth <= 0.f || GameManager::isPause)
+        co_return;
+    isAttack = true;
+    if (isAttackSnd) {
+        PlayRandomSound(attackSnd);
+        StartSequence("AttackSound", AttackSound());
+    }
+    CrossFadeRandom(attackAnim);
+    if (nav)
+        nav->isStopped = true;
+    if (targetHealth)
+        targetHealth->DecrementHealth(kBiteDamage);
+    Invoke("ShowScreen", 0.8f);
+    co_await Engine::WaitForSeconds(kBiteInterval);
+    isAttack = false;
+}
+
+void playdeadanim::ShowScreen() {
+    PlayerScreenEffects::ShowPainScreen();
+    PlayRandomSound(getHitSnd);
+    PlayerScreenEffects::Shake(0.2f, 0.2f);
+}
+
+void playdeadanim::HealthDec() {
+    // A dead dinosaur counts once; the weapons test dinoHealth first, this keeps a careless caller honest.
+    if (isdead)
+        return;
+    dinoHealth -= static_cast<float>(damage);
+    if (dinoHealth > 0.f) {
+        isRayHit = true;
+        return;
+    }
+    if (nav)
+        nav->isStopped = true;
+    CrossFadeRandom(deathAnim);
+    PlaySound(deathSnd);
+    ++GameManager::dinoKilled;
+    Engine::FloatingText::Show("+200");
+    isdead = true;
+    Engine::Destroy(gameObject(), 3.f);
+    Invoke("ActiveNav", 3.f);
+}
+
+Engine::Sequence playdeadanim::GetHit() {
+    if (!isRayHit)
+        co_return;
+    isRayHit = false;
+    hitReacting = true;
+    if (nav)
+        nav->isStopped = true;
+    CrossFadeRandom(hitAnim);
+    co_await Engine::WaitForSeconds(1.8f);
+}
+
+void playdeadanim::GetHitEnd() {
+    hitReacting = false;
+    if (!target || !nav)
+        return;
+    if (DistanceToTarget() > static_cast<float>(attackDist) && dinoHealth > 0.f) {
+        nav->isStopped = false;
+        dest = TargetPosition();
+        nav->speed = kChaseSpeed;
+        nav->SetDestination(dest);
+        CrossFadeLoop(Loop::Run);
+    } else if (DistanceToTarget() <= static_cast<float>(attackDist)) {
+        StartSequence("Attack", Attack());
+    }
+}
+
+void playdeadanim::FalseCondition() {
+    isHit = false;
+}
+
+void playdeadanim::ActiveNav() {
+    if (nav)
+        nav->isStopped = false;
+}
+
+Engine::Sequence playdeadanim::WalkSound() {
+    iSFootStep = false;
+    co_await Engine::WaitForSeconds(0.3f);
+    iSFootStep = true;
+}
+
+Engine::Sequence playdeadanim::AttackSound() {
+    isAttackSnd = false;
+    co_await Engine::WaitForSeconds(1.f);
+    isAttackSnd = true;
+}
+
+Engine::Sequence playdeadanim::OnColliders(Engine::Ref<Engine::GameObject> obj) {
+    co_await Engine::WaitForSeconds(2.f);
+    if (obj)
+        obj->tag = "STOP";
+}
+
+void playdeadanim::OnTriggerEnter(Engine::Collider* other) {
+    if (!other || !nav)
+        return;
+    const float d = target ? DistanceToTarget() : std::numeric_limits<float>::infinity();
+    if (other->CompareTag("end") && d > kRedirectNear) {
+        dest = RandomEndPoint();
+        Invoke("FalseCondition", 1.f);
+        isHit = true;
+        nav->SetDestination(dest);
+    } else if (target) {
+        dest = TargetPosition();
+        nav->SetDestination(dest);
+    }
+}
+
+void playdeadanim::OnCollisionEnter(const Engine::Collision& collision) {
+    Engine::GameObject* other = collision.gameObject;
+    if (!other || !other->CompareTag("STOP") || Engine::Time::timeSinceLevelLoad >= kEarlyObstacleSeconds)
+        return;
+    dest = RandomEndPoint();
+    transform()->SetPosition(dest);
+    if (nav)
+        nav->SetDestination(dest);
+    other->tag = "Untagged";
+    Invoke("FalseCondition", 1.f);
+    StartSequence("OnColliders", OnColliders(Engine::Ref<Engine::GameObject>(other)));
+    isHit = true;
+}
+
+float playdeadanim::DistanceToTarget() const {
+    return glm::distance(transform()->position(), TargetPosition());
+}
+
+Engine::Vector3 playdeadanim::TargetPosition() const {
+    return target ? target->transform()->position() : transform()->position();
+}
+
+Engine::Vector3 playdeadanim::RandomEndPoint() const {
+    if (destination.empty())
+        return dest;
+    const Engine::GameObject* end =
+        destination[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(destination.size())))];
+    return end ? end->transform()->position() : dest;
+}
+
+void playdeadanim::CrossFadeLoop(Loop loop) {
+    if (!anim || loop == currentLoop)
+        return;
+    currentLoop = loop;
+    static constexpr std::string_view kNames[] = {"", "Walk", "Run", "Idle"};
+    anim->CrossFade(kNames[static_cast<int>(loop)], kLoopFade);
+}
+
+void playdeadanim::CrossFadeRandom(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips) {
+    if (!anim || clips.empty())
+        return;
+    const auto& clip = clips[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(clips.size())))];
+    if (!clip)
+        return;
+    anim->CrossFade(clip->name, kClipFade);
+    currentLoop = Loop::None;  // The next loop fades in again over this clip.
+}
+
+void playdeadanim::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {
+    // Played at the player, so every dinosaur sounds at full volume wherever it is.
+    if (!clip || Engine::Prefs::GetString(ProgressKeys::SoundOn) != "true")
+        return;
+    Engine::AudioSource::PlayClipAtPoint(clip, TargetPosition());
+}
+
+void playdeadanim::PlayRandomSound(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips) const {
+    if (clips.empty())
+        return;
+    PlaySound(clips[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(clips.size())))]);
+}
+
+void playdeadanim::Describe(Engine::TypeInfo<playdeadanim>& t) {
+    t.Field("attackDist", &playdeadanim::attackDist)
+        .Field("moveSpeed", &playdeadanim::moveSpeed)
+        .Field("stopDistance", &playdeadanim::stopDistance)
+        .Field("attackAnim", &playdeadanim::attackAnim)
+        .Field("deathAnim", &playdeadanim::deathAnim)
+        .Field("hitAnim", &playdeadanim::hitAnim)
+        .Field("deathSnd", &playdeadanim::deathSnd)
+        .Field("walkSnd", &playdeadanim::walkSnd)
+        .Field("getHitSnd", &playdeadanim::getHitSnd)
+        .Field("attackSnd", &playdeadanim::attackSnd)
+        .Field("nav", &playdeadanim::nav)
+        .Field("body", &playdeadanim::body)
+        .Field("terrain", &playdeadanim::terrain)
+        .Message("HealthDec", &playdeadanim::HealthDec)
+        .Message("GetHitEnd", &playdeadanim::GetHitEnd)
+        .Message("ShowScreen", &playdeadanim::ShowScreen)
+        .Message("FalseCondition", &playdeadanim::FalseCondition)
+        .Message("ActiveNav", &playdeadanim::ActiveNav);
+}
+
+}  // namespace Quorvane

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/RefField.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+class Animation;
+class AnimationClip;
+class AudioClip;
+class NavMeshAgent;
+class Texture;
+}  // namespace Engine
+namespace Gunline {
+class IHealth;
+}
+
+namespace Quorvane {
+
+// A ground dinosaur: roams between the level's "end" points, notices the player within 20 units, runs
+// at it and bites every 1.8 s, flinches when hurt, and dies after enough hits, counting the kill.
+// Steers only through its NavMeshAgent and animates the clip player on its first child.
+class playdeadanim : public Engine::Behaviour {
+public:
+    // Hit points one hit of the player's current weapon takes; the weapons manager writes it.
+    static inline int damage = 50;
+    // Raised by the weapons on every shot; cleared on a dinosaur's first frame, read by nobody here.
+    static inline bool isFired = false;
+
+    int attackDist = 3;    ///< Bite range, units. [Limit: well under 20]
+    int moveSpeed = 3;     ///< Roaming speed, m/s.
+    int stopDistance = 2;  ///< The agent's stopping distance while biting, units.
+    std::vector<std::shared_ptr<Engine::AnimationClip>> attackAnim;  ///< Played by name, one at random.
+    std::vector<std::shared_ptr<Engine::AnimationClip>> deathAnim;
+    std::vector<std::shared_ptr<Engine::AnimationClip>> hitAnim;
+    std::shared_ptr<Engine::AudioClip> deathSnd;
+    std::shared_ptr<Engine::AudioClip> walkSnd;
+    std::vector<std::shared_ptr<Engine::AudioClip>> getHitSnd;
+    std::vector<std::shared_ptr<Engine::AudioClip>> attackSnd;
+    Engine::Ref<Engine::NavMeshAgent> nav;  ///< The object's own agent; found on start when unset.
+
+    float dinoHealth = 300.f;
+    bool isdead = false;
+    bool isRayHit = false;     ///< A non-lethal hit waits for its reaction.
+    bool isHit = false;        ///< Redirected to a new "end" point for 1 s: no chasing meanwhile.
+    bool isAttack = false;     ///< A bite is in progress.
+    bool isAttacking = false;  ///< Set when a bite starts, cleared when running.
+    bool iSFootStep = true;    ///< The running sound may play.
+    bool isAttackSnd = true;   ///< The bite sound may play.
+    Engine::Ref<Engine::GameObject> target;                    ///< The object tagged "Player".
+    std::vector<Engine::Ref<Engine::GameObject>> destination;  ///< The objects tagged "end".
+    Engine::Vector3 dest{0.f};                                 ///< Where the agent is sent every frame.
+    bool playAnim = false;
+    // Kept for the scene files that set them; the behaviour does not read them.
+    std::vector<std::shared_ptr<Engine::Texture>> body;
+    int ishited = 0;
+    int dHealth = 0;
+    int random = 0;
+    Engine::Vector3 targetDir{0.f};
+    Engine::Vector3 newDir{0.f};
+    Engine::Ref<Engine::GameObject> terrain;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Engine::Collider* other) override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+
+    void HealthDec();
+    void GetHitEnd();
+    void ShowScreen();
+    void FalseCondition();
+    void ActiveNav();
+
+    Engine::Sequence GetHit();
+    Engine::Sequence Attack();
+    Engine::Sequence WalkSound();
+    Engine::Sequence AttackSound();
+    Engine::Sequence OnColliders(Engine::Ref<Engine::GameObject> obj);
+
+    static void Describe(Engine::TypeInfo<playdeadanim>& t);
+
+private:
+    enum class Loop { None, Walk, Run, Idle };
+
+    void Steer();
+    float DistanceToTarget() const;
+    Engine::Vector3 TargetPosition() const;
+    Engine::Vector3 RandomEndPoint() const;
+    void SlowWalk();
+    void CrossFadeLoop(Loop loop);
+    void CrossFadeRandom(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips);
+    void PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const;
+    void PlayRandomSound(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips) const;
+
+    Engine::Ref<Engine::Animation> anim;  ///< The first child's clip player.
+    Engine::Ref<Gunline::IHealth> targetHealth;
+    Loop currentLoop = Loop::None;  ///< Last loop cross-faded, so a held state is not faded again each frame.
+    bool hitReacting = false;       ///< From a hit reaction's start until GetHitEnd decides what follows.
+};
+
+}  // namespace Quorvane

@@ -1,0 +1,14 @@
+#include "game/frontend/KitInputComponents.h"
+
+#include "engine/reflect/Registry.h"
+#include "game/frontend/DropdownElement.h"
+#include "game/frontend/GNLInputManager.h"
+
+namespace Gunline {
+
+void RegisterKitInputComponents(Engine::Registry& registry) {
+    registry.Register<GNLInputManager>("GNLInputManager");
+    registry.Register<DropdownElement>("DropdownElement");
+}
+
+}  // namespace Gunline
