@@ -122,6 +122,13 @@ std::vector<float> Flatten(const std::vector<Vector3>& values) {
     return out;
 }
 
+// Colours are no directions: they cross the mirror as they are.
+std::vector<float> FlattenColours(const std::vector<Vector3>& values) {
+    std::vector<float> out;
+    out.reserve(values.size() * 3);
+    for (const Vector3& c : values) out.insert(out.end(), {c.x, c.y, c.z});
+    return out;
+}
 std::vector<float> Flatten(const std::vector<Quaternion>& values) {
     std::vector<float> out;
     out.reserve(values.size() * 4);
@@ -174,7 +181,7 @@ std::string GltfWriter::Write(const ModelData& model) {
         const MeshData& mesh = model.meshes[m];
         const int position = buffer.AddFloats(Flatten(mesh.positions), 3, "VEC3", kArrayBuffer, true);
         const int normal = buffer.AddFloats(Flatten(mesh.normals), 3, "VEC3", kArrayBuffer, false);
-        const int colour = buffer.AddFloats(Flatten(mesh.colors), 3, "VEC3", kArrayBuffer, false);
+        const int colour = buffer.AddFloats(FlattenColours(mesh.colors), 3, "VEC3", kArrayBuffer, false);
         const int indices = buffer.AddIndices(Rewound(mesh.indices), mesh.positions.size());
         std::string name;
         for (const NodeData& node : model.nodes)

@@ -9,6 +9,7 @@
 #include "engine/model/ModelImporter.h"
 #include "engine/reflect/Json.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderComponents.h"
 
@@ -31,6 +32,16 @@ TEST(GeneratedModelsTest, EveryModelImportsWithItsClips) {
         Engine::GameObject* root = Engine::ModelImporter::LoadTemplate(file);
         ASSERT_NE(root, nullptr);
         ++models;
+        // Vertex colours come through the import as colours, every channel in 0..1.
+        std::vector<Engine::MeshRenderer*> renderers;
+        root->GetComponentsInChildren(renderers, true);
+        ASSERT_FALSE(renderers.empty());
+        for (const Engine::MeshRenderer* r : renderers) {
+            for (const Engine::Vector4& c : r->mesh->colors) {
+                ASSERT_TRUE(c.r >= 0 && c.r <= 1 && c.g >= 0 && c.g <= 1 && c.b >= 0 && c.b <= 1)
+                    << r->name() << " has colour " << c.r << ", " << c.g << ", " << c.b;
+            }
+        }
         if (m["clips"].empty()) continue;
         auto* player = root->GetComponentInChildren<Engine::Animation>(true);
         ASSERT_NE(player, nullptr);
