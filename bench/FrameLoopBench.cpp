@@ -2,15 +2,13 @@
 // per behaviour per frame, and how many heap allocations a steady-state frame makes.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "bench/CountingAllocator.h"
+
 #include <cstdlib>
-#include <new>
 
 #include "engine/core/Runtime.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 class Idle final : public Engine::Behaviour {
 public:
@@ -26,9 +24,9 @@ void BM_FrameLoop(benchmark::State& state) {
 
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = Bench::AllocationCount();
         for (int f = 0; f < kFrames; ++f) runtime.Frame(1 / 60.f);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += Bench::AllocationCount() - before;
     }
     const double frames = static_cast<double>(state.iterations()) * kFrames;
     state.counters["ns_per_behaviour_frame"] = benchmark::Counter(
@@ -39,16 +37,5 @@ BENCHMARK(BM_FrameLoop)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// The replaced global allocator counts; GCC cannot see that new and delete below pair up.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

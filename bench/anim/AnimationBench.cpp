@@ -2,10 +2,10 @@
 // curves, cross-fading between two looping clips now and then. Goal: at most 0.5 ms a frame, no allocations.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "bench/CountingAllocator.h"
+
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "engine/anim/Animation.h"
@@ -14,8 +14,6 @@
 #include "engine/math/Quat.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 constexpr int kNodes = 20;
 
@@ -79,7 +77,7 @@ void BM_SampleCreatures(benchmark::State& state) {
     long long allocations = 0;
     long long frames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = Bench::AllocationCount();
         // Every second a tenth of the herd changes gait, so fades are always under way somewhere.
         for (int c = static_cast<int>(frames % 60); c < creatures; c += 60) {
             players[static_cast<size_t>(c)]->CrossFade(
@@ -87,7 +85,7 @@ void BM_SampleCreatures(benchmark::State& state) {
         }
         animations.AfterUpdate(1 / 60.f);
         ++frames;
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += Bench::AllocationCount() - before;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["nodes"] = static_cast<double>(creatures * kNodes);
@@ -96,21 +94,5 @@ BENCHMARK(BM_SampleCreatures)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// The replaced global allocator counts; GCC cannot see that new and delete below pair up.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

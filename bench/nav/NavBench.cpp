@@ -2,13 +2,13 @@
 // 30, 100 and 1,000 agents (with the heap allocations a steady-state step makes).
 #include <benchmark/benchmark.h>
 
+#include "bench/CountingAllocator.h"
+
 #include <DetourAlloc.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "engine/core/Runtime.h"
@@ -22,11 +22,9 @@
 
 namespace {
 
-std::atomic<long long> g_allocations{0};
-
 // Detour allocates through its own hook, not operator new; count those too.
 void* CountedDetourAlloc(size_t size, dtAllocHint) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Bench::CountAllocation();
     return std::malloc(size);
 }
 const bool g_detourHooked = [] {
@@ -149,10 +147,10 @@ void BM_CrowdUpdate(benchmark::State& state) {
             if (!a->hasPath())
                 a->SetDestination(somewhere(60.f));
         }
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = Bench::AllocationCount();
         state.ResumeTiming();
         system.AfterUpdate(dt);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += Bench::AllocationCount() - before;
         ++steps;
     }
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
@@ -188,9 +186,9 @@ void BM_CrowdChase(benchmark::State& state) {
         step();
     long long allocations = 0, steps = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = Bench::AllocationCount();
         step();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += Bench::AllocationCount() - before;
         ++steps;
     }
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
@@ -199,21 +197,5 @@ BENCHMARK(BM_CrowdChase)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// The replaced pair is malloc/free on both sides; GCC cannot see that across the replacement.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();

@@ -2,9 +2,9 @@
 // many heap allocations a steady-state layout makes (the target is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "bench/CountingAllocator.h"
+
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/Runtime.h"
@@ -15,8 +15,6 @@
 #include "engine/ui/UISystem.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 void BM_CanvasLayout(benchmark::State& state) {
     using namespace Engine;
@@ -50,9 +48,9 @@ void BM_CanvasLayout(benchmark::State& state) {
 
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = Bench::AllocationCount();
         ui.Layout();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += Bench::AllocationCount() - before;
     }
     state.counters["quads"] = ui.drawList().quadCount();
     state.counters["allocs_per_layout"] =
@@ -62,21 +60,5 @@ BENCHMARK(BM_CanvasLayout)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// The replaced global allocator counts; GCC cannot see that new and delete below pair up.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 BENCHMARK_MAIN();
