@@ -26,51 +26,14 @@
 #include "game/kit/player/IHealth.h"
 #include "game/level/GameManager.h"
 #include "game/level/ProgressKeys.h"
+#include "tests/game/StandInHealth.h"
 
 namespace CreatureTest {
 
 using Engine::Vector3;
 constexpr float kDt = 1.f / 60.f;
 
-// Hit points that record when they fall, standing in for the kit's player character.
-class BittenHealth : public Engine::Behaviour, public virtual Gunline::IHealth {
-public:
-    int current = 100;
-    std::vector<double> bitesAt;  ///< Game time of every decrement.
-    Gunline::EArmorType ArmorType() const override { return Gunline::EArmorType::None; }
-    void SetArmorType(Gunline::EArmorType) override {}
-    bool isAlive() const override { return current > 0; }
-    bool isPlayer() const override { return true; }
-    bool isNPC() const override { return false; }
-    int SurfaceIndex() const override { return 0; }
-    std::shared_ptr<Gunline::DamageInfo> lastDamage() const override { return nullptr; }
-    void TakeDamage(std::shared_ptr<Gunline::DamageInfo>) override {}
-    bool Immortal() const override { return false; }
-    void SetImmortal(bool) override {}
-    int MaxHealth() const override { return 100; }
-    void SetMaxHealth(int) override {}
-    int CurrentHealth() const override { return current; }
-    bool Regeneration() const override { return false; }
-    void SetRegeneration(bool) override {}
-    int RegAmount() const override { return 0; }
-    void SetRegAmount(int) override {}
-    float RegDelay() const override { return 0; }
-    void SetRegDelay(float) override {}
-    float RegInterval() const override { return 0; }
-    void SetRegInterval(float) override {}
-    int HealthInPercent() const override { return current; }
-    bool isFull() const override { return current >= 100; }
-    bool IncrementHealth(int amount) override {
-        current += amount;
-        return true;
-    }
-    bool DecrementHealth(int amount) override {
-        current -= amount;
-        bitesAt.push_back(Engine::Time::time);
-        return true;
-    }
-    static void Describe(Engine::TypeInfo<BittenHealth>&) {}
-};
+using BittenHealth = GameTest::StandInHealth;
 
 // What the player's camera and HUD were asked to do.
 struct ScreenLog {

@@ -17,49 +17,11 @@
 #include "game/level/GameManager.h"
 #include "game/level/ProgressKeys.h"
 #include "game/level/RandomObjects.h"
+#include "tests/game/StandInHealth.h"
 
 namespace LevelTest {
 
-// Hit points that only count, standing in for the player character of the combat kit.
-class CountingHealth : public Engine::Behaviour, public virtual Gunline::IHealth {
-public:
-    int current = 100;
-    int maximum = 100;
-    Gunline::EArmorType ArmorType() const override { return Gunline::EArmorType::None; }
-    void SetArmorType(Gunline::EArmorType) override {}
-    bool isAlive() const override { return current > 0; }
-    bool isPlayer() const override { return true; }
-    bool isNPC() const override { return false; }
-    int SurfaceIndex() const override { return 0; }
-    std::shared_ptr<Gunline::DamageInfo> lastDamage() const override { return nullptr; }
-    void TakeDamage(std::shared_ptr<Gunline::DamageInfo>) override {}
-    bool Immortal() const override { return false; }
-    void SetImmortal(bool) override {}
-    int MaxHealth() const override { return maximum; }
-    void SetMaxHealth(int v) override { maximum = v; }
-    int CurrentHealth() const override { return current; }
-    bool Regeneration() const override { return false; }
-    void SetRegeneration(bool) override {}
-    int RegAmount() const override { return 0; }
-    void SetRegAmount(int) override {}
-    float RegDelay() const override { return 0; }
-    void SetRegDelay(float) override {}
-    float RegInterval() const override { return 0; }
-    void SetRegInterval(float) override {}
-    int HealthInPercent() const override {
-        return Engine::Mathf::RoundToInt(static_cast<float>(current) / static_cast<float>(maximum) * 100.f);
-    }
-    bool isFull() const override { return current >= maximum; }
-    bool IncrementHealth(int amount) override {
-        current += amount;
-        return true;
-    }
-    bool DecrementHealth(int amount) override {
-        current -= amount;
-        return true;
-    }
-    static void Describe(Engine::TypeInfo<CountingHealth>&) {}
-};
+using CountingHealth = GameTest::StandInHealth;
 
 // The player's radar as the level sees it: a behaviour it switches on and off by class name.
 class RadarSystem_New : public Engine::Behaviour {
