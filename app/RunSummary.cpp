@@ -9,6 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "app/LevelReport.h"
+#include "app/PlayerReport.h"
+#include "app/StateHash.h"
 #include "app/Version.h"
 
 namespace Quorvane {
@@ -39,6 +41,8 @@ Engine::Json RunSummary::Build(uint64_t seed, double realSeconds) const {
     s["scene"] = Engine::Runtime::Current() ? Engine::Runtime::Current()->activeSceneIndex() : -1;
     s["timeScale"] = Engine::Time::timeScale;
     if (Engine::Json level = LevelReport::Build(); !level.is_null()) s["level"] = std::move(level);
+    if (Engine::Json player = PlayerReport::Build(); !player.is_null()) s["player"] = std::move(player);
+    s["stateHash"] = StateHash::Compute();
     s["prefs"] = Engine::Prefs::Snapshot();
     return s;
 }

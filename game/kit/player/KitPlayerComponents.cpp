@@ -1,14 +1,26 @@
 #include "game/kit/player/KitPlayerComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "game/kit/player/CameraHeadBob.h"
+#include "game/kit/player/Character.h"
 #include "game/kit/player/DamagePoint.h"
+#include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/Health.h"
+#include "game/kit/player/HudElements.h"
+#include "game/kit/player/PlayerCamera.h"
+#include "game/kit/player/PlayerCharacter.h"
 
 namespace Gunline {
 
 void RegisterKitPlayerComponents(Engine::Registry& registry) {
     registry.Register<Health>("Health");
     registry.Register<DamagePoint>("DamagePoint");
+    registry.Register<Character>("Character");
+    registry.Register<PlayerCharacter>("PlayerCharacter");
+    registry.Register<FirstPersonController>("FirstPersonController");
+    registry.Register<PlayerCamera>("PlayerCamera");
+    registry.Register<CameraHeadBob>("CameraHeadBob");
+    registry.Register<HudElements>("HudElements");
 }
 
 }  // namespace Gunline

@@ -1,0 +1,21 @@
+#include "app/PlayerReport.h"
+
+#include "engine/core/Transform.h"
+#include "game/kit/player/PlayerCharacter.h"
+
+namespace Quorvane {
+
+Engine::Json PlayerReport::Build() {
+    Gunline::ICharacter* player = Gunline::PlayerCharacter::Instance();
+    if (!player)
+        return nullptr;
+    Engine::Json section;
+    section["health"] = player->CurrentHealth();
+    section["alive"] = player->isAlive();
+    const Engine::Vector3 p =
+        player->m_Transform() ? player->m_Transform()->position() : Engine::Vector3(0, 0, 0);
+    section["position"] = {p.x, p.y, p.z};
+    return section;
+}
+
+}  // namespace Quorvane

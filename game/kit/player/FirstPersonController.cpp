@@ -1,0 +1,315 @@
+#include "game/kit/player/FirstPersonController.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/frontend/GNLInputManager.h"
+#include "game/kit/player/CameraHeadBob.h"
+#include "game/kit/player/HealthBar.h"
+#include "game/kit/player/IFootstepSFXManager.h"
+#include "game/kit/player/ILadder.h"
+#include "game/kit/player/PlayerCamera.h"
+#include "game/kit/player/PlayerCharacter.h"
+#include "game/kit/player/PlayerLinks.h"
+
+namespace Gunline {
+
+namespace {
+// Reduced by 360 keeping its sign, as a floating remainder does.
+float Wrap360(float angle) {
+    return std::fmod(angle, 360.f);
+}
+float Round3(float v) {
+    return std::nearbyint(v * 1000.f) / 1000.f;
+}
+}  // namespace
+
+void FirstPersonController::Awake() {
+    instance = this;
+    controller = GetComponent<Engine::CharacterController>();
+    if (Engine::CharacterController* cc = controller.Get()) {
+        cc->center = Engine::Vector3(0, 1, 0);
+        nativeCapsuleHeight = cc->height;
+    }
+    m_FootstepSFXManager = GetComponent<IFootstepSFXManager>();
+}
+
+void FirstPersonController::Start() {
+    m_Transform = transform();
+    cameraTransform = PlayerCamera::m_Transform();
+}
+
+void FirstPersonController::OnEnable() {
+    isCrouched = isClimbing = isGrounded = isMoving = false;
+}
+
+void FirstPersonController::Update() {
+    const float scale = Engine::Time::timeScale;
+    rotationX = Engine::Mathf::Clamp(Wrap360(rotationX + GNLInputManager::lookHorizontal * scale), minimumX,
+                                     maximumX);
+    rotationY =
+        Engine::Mathf::Clamp(Wrap360(rotationY + GNLInputManager::lookVertical * scale), minimumY, maximumY);
+    transform()->SetLocalEulerAngles(Engine::Vector3(-rotationY, rotationX, 0.f));
+    // The head-bob tilts (xTilt, yTilt × tiltForce) are left off the camera: turning it with them
+    // makes the view swim.
+    Engine::Transform* cam = cameraTransform.Get();
+    Engine::CharacterController* cc = controller.Get();
+    if (!cam || !cc)
+        return;
+    const Engine::Vector3 c = cc->center;
+    cam->SetLocalPosition(
+        Engine::Vector3(c.x + cameraOffset.x + (useHeadBob ? CameraHeadBob::xPos * posForce : 0.f),
+                        2.f * c.y + cameraOffset.y + (useHeadBob ? CameraHeadBob::yPos * posForce : 0.f),
+                        c.z + cameraOffset.z));
+}
+
+void FirstPersonController::FixedUpdate() {
+    if (!controller)
+        return;
+    GroundedAndFalling();
+    Movement();
+    FootstepAudio();
+    if (!isClimbing && !isGrounded && !isJumping && prevGrounded)
+        moveDirection.y = 0.f;
+    prevGrounded = isGrounded;
+}
+
+void FirstPersonController::GroundedAndFalling() {
+    isGrounded = controller->isGrounded();
+    const float height = transform()->position().y;
+    if (!isGrounded) {
+        if (!isFalling && !isClimbing) {
+            isFalling = true;
+            fallingStartPos = height;
+        }
+        if (isFalling)
+            fallingDist = fallingStartPos - height;
+        return;
+    }
+    isFalling = false;
+    if (fallingDist > fallingDistanceToDamage) {
+        HealthBar::SetDamageTargetPosition(Engine::Vector3(0, 0, 0));
+        // A hard landing hurts: the fall height times the multiplier, without the pain path.
+        if (ICharacter* player = PlayerCharacter::Instance())
+            player->DecrementHealth(Engine::Mathf::RoundToInt(fallingDist * fallingDamageMultiplier));
+    }
+    fallingDist = 0.f;
+}
+
+void FirstPersonController::Movement() {
+    Engine::CharacterController* cc = controller.Get();
+    const float scale = Engine::Time::timeScale;
+    const float h = GNLInputManager::moveHorizontal * scale;
+    const float v = GNLInputManager::moveVertical * scale;
+    const float factor = v > 0.f ? 1.f : backwardsSpeed;
+    Engine::Transform* cam = cameraTransform ? cameraTransform.Get() : transform();
+    const Engine::Quaternion yaw = Engine::Quat::Euler(0.f, cam->eulerAngles().y, 0.f);
+    const Engine::Vector3 forward = Engine::Quat::Rotate(yaw, Engine::Vec::forward());
+    const Engine::Vector3 right = Engine::Quat::Rotate(yaw, Engine::Vec::right());
+    const Engine::Vector3 forwardPart = forward * (v * factor);
+    const Engine::Vector3 sidePart = right * (h * sidewaysSpeed);
+
+    if (isClimbing && currentLadder) {
+        const Engine::Vector3 look = cam->forward();
+        const bool lookingDown = look.y <= -0.4f;
+        Engine::Vector3 sum =
+            v > 0.f ? currentLadder->m_Transform()->up() * (v * factor) * (lookingDown ? -1.f : 1.f)
+                    : forwardPart;
+        sum += sidePart;
+        if (v > 0.f && ((isGrounded && lookingDown) || (!isGrounded && !lookingDown)))
+            sum += forward;
+        moveDirection = sum * GetSpeed(v > 0.f);
+    } else if (isGrounded) {
+        const Engine::Vector3 origin = transform()->position() + cc->center;
+        Engine::Physics::SphereCast(origin, cc->radius, Engine::Vec::down(), floorHit, cc->height * 0.5f);
+        moveDirection = (forwardPart + sidePart) * GetSpeed(v > 0.f);
+        moveDirection.y = -10.f;
+        if (jump) {
+            if (IFootstepSFXManager* sfx = m_FootstepSFXManager.Get())
+                sfx->PlayJumpingSound(floorHit);
+            isJumping = true;
+            jump = false;
+            moveDirection.y = jumpForce;
+        }
+    } else {
+        moveDirection += Engine::Physics::gravity * gravityMultiplier * Engine::Time::fixedDeltaTime;
+    }
+    if (canWalk)
+        collisionFlags = cc->Move(moveDirection * Engine::Time::fixedDeltaTime);
+    isMoving = Engine::Vec::Magnitude(cc->velocity()) > 0.01f && (isClimbing || isGrounded);
+}
+
+float FirstPersonController::GetSpeed(bool inForward) {
+    const bool canRunNow = canRun && !isCrouched && inForward && !PlayerLinks::IronsightZoomed() &&
+                           !PlayerLinks::IronsightZooming();
+    running = canRunNow && GNLInputManager::runAction;
+    float speed = running ? runSpeed : walkSpeed;
+    if (isCrouched)
+        speed *= crouchSpeed;
+    if (!isGrounded && (!isJumping || jump))
+        speed *= inAirSpeed;
+    if (isClimbing)
+        speed *= climbingSpeed;
+    return speed * PlayerLinks::MoveSpeed();
+}
+
+void FirstPersonController::FootstepAudio() {
+    IFootstepSFXManager* sfx = m_FootstepSFXManager.Get();
+    if (isGrounded && !prevGrounded) {
+        if (sfx)
+            sfx->PlayLandingSound(floorHit);
+        nextStep = CameraHeadBob::headBobCycle + stepInterval;
+        isJumping = false;
+        moveDirection.y = 0.f;
+    } else if (nextStep < CameraHeadBob::headBobCycle) {
+        nextStep = CameraHeadBob::headBobCycle + stepInterval;
+        if (isGrounded) {
+            if (sfx)
+                sfx->PlayFootStepSound(floorHit);
+        } else if (isClimbing && currentLadder) {
+            currentLadder->PlayLadderFootstepSound();
+        }
+    }
+}
+
+void FirstPersonController::Jump() {
+    if (isClimbing || crouching || !isGrounded)
+        return;
+    if (isCrouched) {
+        Crouch();
+        return;
+    }
+    if (canJump && canWalk && !jump && !isJumping)
+        jump = true;
+}
+
+void FirstPersonController::Crouch() {
+    Engine::CharacterController* cc = controller.Get();
+    if (!cc || !canCrouch || isClimbing || crouching || !isGrounded)
+        return;
+    crouching = true;
+    if (!isCrouched) {
+        StartSequence("SitDown", SitDown());
+        return;
+    }
+    Engine::RaycastHit roof;
+    if (Engine::Physics::SphereCast(transform()->position() + Engine::Vector3(0, 0.75f, 0), cc->radius,
+                                    Engine::Vec::up(), roof, nativeCapsuleHeight * 0.25f)) {
+        crouching = false;
+        return;
+    }
+    StartSequence("StandUp", StandUp());
+}
+
+Engine::Sequence FirstPersonController::SitDown() {
+    isCrouched = true;
+    co_await CrouchTo(crouchHeight, Engine::Vector3(0, crouchHeight * 0.5f, 0));
+}
+
+Engine::Sequence FirstPersonController::StandUp() {
+    isCrouched = false;
+    co_await CrouchTo(nativeCapsuleHeight, Engine::Vector3(0, 1, 0));
+}
+
+Engine::Sequence FirstPersonController::CrouchTo(float height, Engine::Vector3 center) {
+    const float smoothTime = 5.f * Engine::Time::fixedDeltaTime;
+    for (;;) {
+        Engine::CharacterController* cc = controller.Get();
+        if (!cc)
+            co_return;
+        cc->height = Engine::Mathf::SmoothDamp(cc->height, height, crouchVel, smoothTime);
+        cc->center = Engine::Mathf::SmoothDamp(cc->center, center, crouchVelVec, smoothTime);
+        if (Round3(Engine::Vec::Magnitude(cc->center)) == Round3(Engine::Vec::Magnitude(center)))
+            break;
+        co_await Engine::NextFrame();
+    }
+    if (Engine::CharacterController* cc = controller.Get()) {
+        cc->height = height;
+        cc->center = center;
+    }
+    crouching = false;
+}
+
+void FirstPersonController::PlayerDie() {
+    FirstPersonController* fpc = instance.Get();
+    if (!fpc)
+        return;
+    fpc->SetEnabled(false);
+    if (Engine::CharacterController* cc = fpc->controller.Get()) {
+        cc->height = 0.1f;
+        cc->radius = 0.1f;
+    }
+}
+
+void FirstPersonController::OnControllerColliderHit(const Engine::ControllerColliderHit& hit) {
+    Engine::CharacterController* cc = controller.Get();
+    if (!cc || cc->collisionFlags() == Engine::kCollisionBelow)
+        return;
+    Engine::Rigidbody* body = hit.rigidbody;
+    if (!body || body->isKinematic)
+        return;
+    // The speed the player walks at: a blocked move leaves the mover's own velocity near 0.
+    const float speed = Engine::Vec::Magnitude(Engine::Vector3(moveDirection.x, 0.f, moveDirection.z));
+    body->AddForceAtPosition(hit.moveDirection * speed * 3.f / body->mass, hit.point,
+                             Engine::ForceMode::VelocityChange);
+}
+
+void FirstPersonController::OnTriggerEnter(Engine::Collider* other) {
+    if (!canClimb || !other)
+        return;
+    // A trigger entry, not a per-frame path: the ladder is looked up once here.
+    ILadder* found = other->gameObject()->GetComponent<ILadder>();
+    if (!found)
+        return;
+    currentLadder = found;
+    if (isCrouched)
+        Crouch();
+    found->AssignAudioSource(GetComponent<Engine::AudioSource>());
+    moveDirection = Engine::Vector3(0, 0, 0);
+    isClimbing = true;
+}
+
+void FirstPersonController::OnTriggerExit(Engine::Collider*) {
+    if (!isClimbing)
+        return;
+    isClimbing = false;
+    currentLadder = nullptr;
+}
+
+void FirstPersonController::Describe(Engine::TypeInfo<FirstPersonController>& t) {
+    t.Field("canWalk", &FirstPersonController::canWalk)
+        .Field("walkSpeed", &FirstPersonController::walkSpeed)
+        .Field("backwardsSpeed", &FirstPersonController::backwardsSpeed)
+        .Field("sidewaysSpeed", &FirstPersonController::sidewaysSpeed)
+        .Field("inAirSpeed", &FirstPersonController::inAirSpeed)
+        .Field("canRun", &FirstPersonController::canRun)
+        .Field("runSpeed", &FirstPersonController::runSpeed)
+        .Field("canCrouch", &FirstPersonController::canCrouch)
+        .Field("crouchSpeed", &FirstPersonController::crouchSpeed)
+        .Field("crouchHeight", &FirstPersonController::crouchHeight)
+        .Field("canJump", &FirstPersonController::canJump)
+        .Field("jumpForce", &FirstPersonController::jumpForce)
+        .Field("canClimb", &FirstPersonController::canClimb)
+        .Field("climbingSpeed", &FirstPersonController::climbingSpeed)
+        .Field("useHeadBob", &FirstPersonController::useHeadBob)
+        .Field("posForce", &FirstPersonController::posForce)
+        .Field("tiltForce", &FirstPersonController::tiltForce)
+        .Field("gravityMultiplier", &FirstPersonController::gravityMultiplier)
+        .Field("fallingDistanceToDamage", &FirstPersonController::fallingDistanceToDamage)
+        .Field("fallingDamageMultiplier", &FirstPersonController::fallingDamageMultiplier)
+        .Field("stepInterval", &FirstPersonController::stepInterval)
+        .Field("cameraOffset", &FirstPersonController::cameraOffset)
+        .Field("minimumX", &FirstPersonController::minimumX)
+        .Field("maximumX", &FirstPersonController::maximumX)
+        .Field("minimumY", &FirstPersonController::minimumY)
+        .Field("maximumY", &FirstPersonController::maximumY);
+}
+
+}  // namespace Gunline
