@@ -18,6 +18,8 @@
 #include "game/frontend/KitInputComponents.h"
 #include "game/kit/player/KitPlayerComponents.h"
 #include "game/kit/utils/KitUtilsComponents.h"
+#include "game/kit/weapons/KitWeaponsComponents.h"
+#include "app/KitWiring.h"
 #include "game/level/LevelComponents.h"
 
 namespace Quorvane {
@@ -102,6 +104,8 @@ void GameModules::RegisterComponents() {
     Gunline::RegisterKitUtilsComponents(registry);
     Gunline::RegisterKitPlayerComponents(registry);
     Gunline::RegisterKitInputComponents(registry);
+    Gunline::RegisterKitWeaponComponents(registry);
+    KitWiring::Connect();
     RegisterCreatureComponents(registry);
     RegisterLevelComponents(registry);
     RegisterFrontendComponents(registry);

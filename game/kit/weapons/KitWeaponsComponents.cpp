@@ -1,0 +1,26 @@
+#include "game/kit/weapons/KitWeaponsComponents.h"
+
+#include "engine/reflect/Registry.h"
+#include "game/frontend/KitLinks.h"
+#include "game/kit/weapons/AmmoBackpack.h"
+#include "game/kit/weapons/Firearms.h"
+#include "game/kit/weapons/Melee.h"
+#include "game/kit/weapons/Projectile.h"
+#include "game/kit/weapons/Shell.h"
+#include "game/kit/weapons/WeaponLinks.h"
+#include "game/kit/weapons/WeaponsManager.h"
+
+namespace Gunline {
+
+void RegisterKitWeaponComponents(Engine::Registry& registry) {
+    registry.Register<AmmoBackpack>("AmmoBackpack");
+    registry.Register<Firearms>("Firearms");
+    registry.Register<Melee>("Melee");
+    registry.Register<Projectile>("Projectile");
+    registry.Register<Shell>("Shell");
+    registry.Register<WeaponsManager>("WeaponsManager");
+    // The kit reads the scope view through this pointer; the sway writes the value.
+    KitLinks::zoomGame = &WeaponLinks::zoom_game;
+}
+
+}  // namespace Gunline

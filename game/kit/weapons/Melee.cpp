@@ -1,0 +1,77 @@
+#include "game/kit/weapons/Melee.h"
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/creatures/playdeadanim.h"
+#include "game/kit/player/DamageInfo.h"
+#include "game/kit/player/ICharacter.h"
+#include "game/kit/player/IDamageHandler.h"
+#include "game/kit/weapons/WeaponLinks.h"
+
+namespace Gunline {
+
+void Melee::Start() {
+    WeaponBase::Start();
+    if (isPlayerOwned())
+        firingMode = EFiringMode::Single;
+}
+
+void Melee::StartShooting() {
+    if (isPlayerOwned()) {
+        // The previous swing is still playing.
+        if (WeaponLinks::isPlaying)
+            return;
+    } else if (!isNPCOwned()) {
+        return;
+    }
+    if (!weaponReady)
+        return;
+    if (projectileOuter)
+        FirstStageShooting();
+    else
+        Engine::Log::Error("Projectile Outer is not setup! Erron in: " + gameObject()->name);
+}
+
+void Melee::FinalStageShooting() {
+    Engine::Log::Info("shooting");
+    Engine::Transform* muzzle = projectileOuter.Get();
+    Engine::RaycastHit hit;
+    if (muzzle && Engine::Physics::SphereCast(muzzle->position(), swayRadius, muzzle->forward(), hit,
+                                              swayRange, hitMask, Engine::QueryTriggerInteraction::Collide)) {
+        Engine::Collider* collider = hit.collider;
+        Engine::GameObject* root = collider->transform()->root()->gameObject();
+        Engine::Log::Info("cross" + root->name);
+        if (collider->isTrigger)
+            return;
+        if (auto* dino = root->GetComponent<Quorvane::playdeadanim>(); dino && dino->dinoHealth > 0.f)
+            dino->HealthDec();
+        if (auto* handler = collider->gameObject()->GetComponent<IDamageHandler>())
+            handler->TakeDamage(
+                std::make_shared<DamageInfo>(damage, muzzle->root(), owner.Get(), EDamageType::Melee));
+        if (WeaponLinks::spawnHitEffect)
+            WeaponLinks::spawnHitEffect(hitEffect.Get(), hit, false, true);
+        if (Engine::Rigidbody* body = collider->attachedRigidbody(); body && !body->isKinematic) {
+            float push = hitForce * 1.75f;
+            if (body->mass > 1.f)
+                push /= body->mass;
+            body->AddForce(muzzle->forward() * push, Engine::ForceMode::Impulse);
+        }
+    }
+    WeaponBase::FinalStageShooting();
+}
+
+void Melee::Describe(Engine::TypeInfo<Melee>& t) {
+    t.Base<WeaponBase>()
+        .Field("damage", &Melee::damage)
+        .Field("hitForce", &Melee::hitForce)
+        .Field("swayRange", &Melee::swayRange)
+        .Field("swayRadius", &Melee::swayRadius)
+        .Field("hitEffect", &Melee::hitEffect);
+}
+
+}  // namespace Gunline

@@ -1,0 +1,129 @@
+#include "WeaponWorld.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/io/AssetPaths.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/model/ModelImporter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderComponents.h"
+
+namespace WeaponTest {
+namespace {
+
+// The rack's templates as the level uses them, on the generated models and sounds.
+class WeaponTemplates : public WeaponWorld {
+protected:
+    WeaponTemplates() {
+        auto& r = Engine::Registry::Global();
+        Engine::RegisterRenderComponents(r);
+        Engine::RegisterAudioComponents(r);
+        Engine::RegisterAnimComponents(r);
+        Engine::AssetPaths::SetRoots({QUORVANE_ASSETS, QUORVANE_GENERATED_ASSETS});
+        Engine::ModelImporter::Clear();
+        Engine::ModelImporter::Install();
+        runtime.AddModule(&animation);
+        // The clips move the models, so the muzzle aims down the view as in the game.
+        WeaponLinks::cameraTransform = [] { return Screen::camera.Get(); };
+    }
+    void Player() {
+        WeaponWorld::Player();
+        Screen::camera = Object("Camera", Vector3(0.f, 0.05f, 0.f), holder->gameObject())->transform();
+    }
+    GameObject* Load(const std::string& file) {
+        Engine::GameObject* t = loader.LoadTemplate("templates/weapons/" + file);
+        EXPECT_NE(t, nullptr) << file;
+        return t;
+    }
+    Engine::SceneLoader loader{runtime};
+    Engine::AnimationSystem animation;
+};
+
+TEST_F(WeaponTemplates, EachGunShootsADinosaurOnItsLayer) {
+    struct Case {
+        const char* file;
+        const char* name;
+        const char* projectile;
+        int perShot;
+        const char* shell;
+    };
+    const Case cases[] = {
+        {"pistol.json", "Pistol1", "Bullet(Clone)", 1, "Shell(Clone)"},
+        {"assault_rifle.json", "AssaultRifle2", "Bullet(Clone)", 1, "Shell(Clone)"},
+        {"shotgun.json", "Shotgun3", "Pellet(Clone)", 8, "ShotgunShell(Clone)"},
+        {"crossbow.json", "Corossbow6", "ArrowSimple(Clone)", 1, ""},
+    };
+    Engine::Instantiate(Load("ammo_backpack.json"));
+    for (const Case& c : cases) {
+        Player();
+        auto* gun = Engine::Instantiate(Load(c.file), holder->transform())->GetComponent<Firearms>();
+        ASSERT_NE(gun, nullptr) << c.file;
+        Quorvane::playdeadanim* dino = Dino("Raptor", Vector3(0.f, 0.05f, 40.f));
+        dino->gameObject()->layer = 9;  // "Enemy", as the dinosaur templates have it
+        Frames(2);
+        EXPECT_EQ(gun->gameObject()->name, std::string(c.name) + "(Clone)");
+        ASSERT_TRUE(gun->projectileOuter) << c.file;
+        EXPECT_TRUE(gun->shotParticle && gun->shotLight) << c.file;
+        EXPECT_FALSE(gun->shotLight->enabled());
+        gun->StartShooting();
+        EXPECT_EQ(Count(c.projectile), c.perShot) << c.file;
+        EXPECT_EQ(Count(c.shell), *c.shell ? 1 : 0) << c.file;
+        if (std::string(c.file) == "crossbow.json") {
+            runtime.ForEachObject([&](GameObject* go) {
+                if (go->name == "ArrowSimple(Clone)") {
+                    EXPECT_FALSE(go->transform()
+                                     ->GetChild(0)
+                                     ->gameObject()
+                                     ->GetComponent<Engine::Camera>()
+                                     ->enabled());
+                }
+            });
+        }
+        Frames(3);
+        EXPECT_LT(dino->dinoHealth, 300.f) << c.file;
+        Engine::Time::timeScale = 1.f;  // the arrow's slow motion
+        runtime.DestroyAllObjects();
+        holder = nullptr;
+        Engine::Instantiate(Load("ammo_backpack.json"));
+        AmmoBackpack::instance.Reset();
+    }
+}
+
+TEST_F(WeaponTemplates, TheKnifeStrikesWhatIsInFront) {
+    Player();
+    auto* knife = Engine::Instantiate(Load("knife.json"), holder->transform())->GetComponent<Melee>();
+    ASSERT_NE(knife, nullptr);
+    Quorvane::playdeadanim* dino = Dino("Raptor", Vector3(0.f, 0.f, 2.f));
+    dino->gameObject()->layer = 9;
+    Frames(2);
+    knife->StartShooting();
+    EXPECT_EQ(dino->dinoHealth, 250.f);
+}
+
+TEST_F(WeaponTemplates, TheArrowHitsADinosaurInLineSwitchesOnItsCameraAndGoesASecondLater) {
+    Engine::Instantiate(Load("ammo_backpack.json"));
+    Player();
+    auto* bow = Engine::Instantiate(Load("crossbow.json"), holder->transform())->GetComponent<Firearms>();
+    Quorvane::playdeadanim* dino = Dino("Raptor", Vector3(0.f, 0.05f, 60.f), 1000.f);
+    dino->gameObject()->layer = 9;
+    Frames(2);
+    bow->StartShooting();
+    Engine::Ref<Projectile> arrow;
+    runtime.ForEachObject([&](GameObject* go) {
+        if (go->name == "ArrowSimple(Clone)")
+            arrow = go->GetComponent<Projectile>();
+    });
+    ASSERT_TRUE(arrow);
+    Frames(3);
+    EXPECT_EQ(dino->dinoHealth, 950.f);
+    EXPECT_TRUE(arrow->transform()->GetChild(0)->gameObject()->GetComponent<Engine::Camera>()->enabled());
+    EXPECT_FALSE(arrow->time_frez);  // the line hit is an impact: the arrow stops where it struck
+    EXPECT_EQ(Engine::Time::timeScale, 1.f);
+    Seconds(1.2f);
+    EXPECT_FALSE(arrow);  // gone a second after sticking, its camera with it
+}
+
+}  // namespace
+}  // namespace WeaponTest
