@@ -42,6 +42,8 @@ const char* HelpText() {
            "  --size WxH             window size (default 1280x720)\n"
            "  --fullscreen           start in fullscreen (F11 toggles it)\n"
            "  --touch                show the on-screen touch controls from the start\n"
+           "  --autoplay             a bot plays the level through the input layer\n"
+           "  --stop-on-outcome      end the run once the level's success or failure panel shows\n"
            "  --screenshot PATH      write a PNG of the last frame (F12 writes one any time)\n"
            "  --record PATH          record every frame's input\n"
            "  --replay PATH          play a recorded input stream back\n";
@@ -126,6 +128,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
             out.fullscreen = true;
         } else if (a == "--touch") {
             out.touch = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--stop-on-outcome") {
+            out.stopOnOutcome = true;
         } else if (a == "--screenshot") {
             if (!value(out.screenshotPath)) return false;
         } else if (a == "--record") {

@@ -26,6 +26,8 @@ struct Options {
     int height = 720;         ///< [Limit: 64..8192]
     bool fullscreen = false;
     bool touch = false;       ///< Show the on-screen touch controls from the start.
+    bool autoplay = false;    ///< A bot plays through the input layer.
+    bool stopOnOutcome = false;  ///< End the run once a result panel shows.
     std::string screenshotPath;  ///< PNG of the last frame.
     std::string recordPath;      ///< Write every frame's input.
     std::string replayPath;      ///< Play a recorded input stream back.

@@ -74,6 +74,7 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
         runtime.AddModule(renderer.get(), 0);
         renderer->AddOverlayPass(&touchOverlay, 100);  // Over the UI.
     }
+    if (o.autoplay) runtime.AddModule(&bot, 4);
     runtime.AddModule(&input, 5);
     runtime.AddModule(&uiInput, 6);
     runtime.AddModule(&physics, 10);
@@ -86,7 +87,7 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
 
 GameModules::~GameModules() {
     for (Engine::RuntimeModule* m : std::initializer_list<Engine::RuntimeModule*>{
-             &uiBridge, &ui, renderer.get(), &input, &uiInput, &physics, &nav, &tweens, &animations, audio.get(),
+             &uiBridge, &ui, renderer.get(), &bot, &input, &uiInput, &physics, &nav, &tweens, &animations, audio.get(),
              &prefsCommit}) {
         if (m) runtime.RemoveModule(m);
     }

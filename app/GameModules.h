@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/TouchControlsOverlay.h"
 #include "app/UiInputFeed.h"
@@ -51,6 +52,7 @@ private:
     Engine::UIOverlayBridge uiBridge{ui};
     UiInputFeed uiInput;
     TouchControlsOverlay touchOverlay{input.touch()};
+    AutoplayBot bot{input};
     Engine::PrefsFrameCommit prefsCommit;
 };
 

@@ -8,6 +8,11 @@
 
 namespace Quorvane {
 
+bool LevelReport::OutcomeShown() {
+    const GameManager* gm = Engine::FindObjectOfType<GameManager>();
+    return gm && std::string_view(gm->panelShown()) != "none";
+}
+
 Engine::Json LevelReport::Build() {
     GameManager* gm = Engine::FindObjectOfType<GameManager>();
     if (!gm) return nullptr;

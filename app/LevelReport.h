@@ -8,6 +8,8 @@ namespace Quorvane {
 class LevelReport {
 public:
     static Engine::Json Build();
+    // True once the level's success or failure panel is up.
+    static bool OutcomeShown();
 };
 
 }  // namespace Quorvane

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameModules.h"
+#include "app/LevelReport.h"
 #include "app/RunSummary.h"
 #include "app/Version.h"
 #include "engine/core/Log.h"
@@ -76,6 +77,7 @@ int Run(Quorvane::Options o) {
         while (!g_stop && !modules.quitRequested()) {
             if (o.frames >= 0 && summary.frames() >= o.frames) break;
             if (o.seconds >= 0 && runSeconds >= o.seconds - 1e-9) break;
+            if (o.stopOnOutcome && Quorvane::LevelReport::OutcomeShown()) break;
             const auto t0 = Clock::now();
             // A window runs on the clock (clamped so a stall is not one huge step); headless on --dt.
             const float dt = o.headless ? o.dt

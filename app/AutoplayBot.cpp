@@ -1,0 +1,116 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+
+namespace Quorvane {
+
+namespace {
+constexpr float kFireRange = 45.f;    ///< Shoots from here in.
+constexpr float kCloseRange = 9.f;    ///< Backs off nearer than this.
+constexpr float kAimDegrees = 2.5f;   ///< On target within this many degrees.
+constexpr float kLookGain = 0.04f;    ///< Look axis per degree off target.
+constexpr float kLookLimit = 2.5f;    ///< Strongest look input.
+constexpr float kReloadEvery = 6.f;   ///< Seconds of firing between reload presses.
+constexpr float kSwitchAfter = 18.f;  ///< Seconds of firing without a kill before the next gun.
+}  // namespace
+
+AutoplayBot::AutoplayBot(Engine::InputSystem& in) : input(in) {}
+
+// True when a ray from the eye meets the creature before the ground or anything else.
+bool InSight(const Engine::Vector3& eye, Engine::GameObject* creature) {
+    const Engine::Vector3 to = creature->transform()->position() + Engine::Vector3(0, 1.f, 0) - eye;
+    const float distance = Engine::Vec::Magnitude(to);
+    Engine::RaycastHit hit;
+    // Skips the player's own layer and the ray-ignored one.
+    const int mask = ~((1 << 2) | (1 << 8));
+    if (!Engine::Physics::Raycast(eye, to / distance, hit, distance + 2.f, mask,
+                                  Engine::QueryTriggerInteraction::Ignore)) {
+        return true;
+    }
+    return hit.transform && hit.transform->IsChildOf(*creature->transform());
+}
+
+Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& count) const {
+    // The nearest creature in sight, else the nearest at all (to walk towards).
+    Engine::GameObject* nearest = nullptr;
+    Engine::GameObject* visible = nullptr;
+    float nearestDistance = Engine::Mathf::Infinity, visibleDistance = Engine::Mathf::Infinity;
+    count = 0;
+    Engine::Runtime::Current()->ForEachObject([&](Engine::GameObject* go) {
+        if (!go->activeInHierarchy() || go->tag != "Enemy") return;
+        ++count;
+        const float d = Engine::Vec::Distance(go->transform()->position(), from);
+        if (d < nearestDistance) {
+            nearestDistance = d;
+            nearest = go;
+        }
+        if (d < visibleDistance && d < kFireRange && InSight(from, go)) {
+            visibleDistance = d;
+            visible = go;
+        }
+    });
+    return visible ? visible : nearest;
+}
+
+void AutoplayBot::PollInput() {
+    ++frame;
+    if (!eyes) eyes = Engine::GameObject::FindWithTag("MainCamera");
+    if (lookX < 0) {
+        lookX = input.AxisIndex("Mouse X");
+        lookY = input.AxisIndex("Mouse Y");
+    }
+    Engine::ScriptedInput& script = input.script();
+    // The pistol: the knife the shop starts with cannot reach a dinosaur before it bites.
+    if (frame == 2) script.TapKey(Engine::KeyCode::Alpha2);
+    if (!eyes || lookX < 0 || lookY < 0) return;
+
+    Engine::Transform* view = eyes->transform();
+    const Engine::Vector3 eye = view->position();
+    int enemies = 0;
+    Engine::GameObject* target = NearestEnemy(eye, enemies);
+    if (enemies < enemiesSeen) firingSinceKill = 0.f;
+    enemiesSeen = enemies;
+    if (!target) return;
+    const Engine::Vector3 aimAt = target->transform()->position() + Engine::Vector3(0, 1.f, 0);
+    const Engine::Vector3 to = aimAt - eye;
+    const float distance = Engine::Vec::Magnitude(to);
+
+    // Degrees to turn right and down to face the target.
+    const Engine::Vector3 forward = view->forward();
+    const float yawNow = std::atan2(forward.x, forward.z) * Engine::Mathf::Rad2Deg;
+    const float yawWanted = std::atan2(to.x, to.z) * Engine::Mathf::Rad2Deg;
+    const float pitchNow = -std::asin(std::clamp(forward.y, -1.f, 1.f)) * Engine::Mathf::Rad2Deg;
+    const float pitchWanted = -std::asin(std::clamp(to.y / std::max(distance, 0.001f), -1.f, 1.f)) *
+                              Engine::Mathf::Rad2Deg;
+    const float yawError = Engine::Mathf::DeltaAngle(yawNow, yawWanted);
+    const float pitchError = pitchWanted - pitchNow;
+    script.SetAxis(lookX, std::clamp(yawError * kLookGain, -kLookLimit, kLookLimit));
+    script.SetAxis(lookY, std::clamp(-pitchError * kLookGain, -kLookLimit, kLookLimit));
+
+    if (distance > kFireRange * 0.8f) script.HoldKey(Engine::KeyCode::W);
+    if (distance < kCloseRange) script.HoldKey(Engine::KeyCode::S);
+    // Short presses: single-shot guns need the trigger let go between shots.
+    const bool onTarget = std::abs(yawError) < kAimDegrees && std::abs(pitchError) < kAimDegrees * 2.f;
+    if (!onTarget || distance >= kFireRange) return;
+    if (frame % 2 == 0) script.HoldKey(Engine::KeyCode::Mouse0);
+    // The bot sees no ammunition counter: it reloads now and then and moves on to the next gun
+    // when its shots stop killing.
+    const float before = firingSinceKill;
+    firingSinceKill += Engine::Time::unscaledDeltaTime;
+    if (std::fmod(firingSinceKill, kReloadEvery) < std::fmod(before, kReloadEvery)) {
+        script.TapKey(Engine::KeyCode::R);
+    }
+    if (firingSinceKill >= kSwitchAfter) {
+        script.TapKey(Engine::KeyCode::Q);
+        firingSinceKill = 0.f;
+    }
+}
+
+}  // namespace Quorvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/RuntimeModule.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+class GameObject;
+class InputSystem;
+}  // namespace Engine
+
+namespace Quorvane {
+
+// Plays the level the way a player would, only through the touch-control layer: it looks for the
+// nearest creature, turns the view to it with the look axes, walks into range and keeps its
+// distance with the move keys, and fires in short presses once it is on target.
+class AutoplayBot final : public Engine::RuntimeModule {
+public:
+    explicit AutoplayBot(Engine::InputSystem& input);
+    void PollInput() override;  ///< Runs before the input layer reads this frame.
+
+private:
+    Engine::GameObject* NearestEnemy(const Engine::Vector3& from, int& count) const;
+
+    Engine::InputSystem& input;
+    Engine::Ref<Engine::GameObject> eyes;
+    int lookX = -1;
+    int lookY = -1;
+    int frame = 0;
+    int enemiesSeen = 0;        ///< Creatures on the terrain last frame.
+    float firingSinceKill = 0;  ///< Seconds spent firing since a creature last went.
+};
+
+}  // namespace Quorvane

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/reflect/Json.h"
+
+namespace {
+
+// Level 1 headless from a fresh store; returns the run's summary.
+Engine::Json PlayLevelOne(const std::filesystem::path& dir, const std::string& extra, const std::string& tag) {
+    const std::string summary = (dir / (tag + ".json")).string();
+    const std::string prefs = (dir / (tag + ".sqlite3")).string();
+    const std::string cmd = std::string(QUORVANE_EXE) +
+                            " --headless --scene 2 --level 1 --seed 7 --stop-on-outcome --seconds 400 --prefs " +
+                            prefs + " --summary " + summary + " " + extra + " 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+    std::ifstream in(summary);
+    return Engine::Json::parse(in, nullptr, false);
+}
+
+TEST(AutoplayTest, TheBotWinsLevelOneAndAPlayerWhoNeverMovesLosesIt) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quorvane_autoplay";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    const Engine::Json won = PlayLevelOne(dir, "--autoplay", "bot");
+    ASSERT_TRUE(won.is_object());
+    EXPECT_EQ(won["level"]["panel"], "success");
+    EXPECT_EQ(won["level"]["dinoKilled"], 4);
+    EXPECT_EQ(won["prefs"]["level"], 2);
+    EXPECT_EQ(won["prefs"]["TotCoin"], 1000);
+    EXPECT_EQ(won["timeScale"], 0.0);
+
+    const Engine::Json lost = PlayLevelOne(dir, "", "idle");
+    ASSERT_TRUE(lost.is_object());
+    EXPECT_EQ(lost["level"]["panel"], "failure");
+    EXPECT_TRUE(lost["level"]["levelFailedSeen"].get<bool>());
+    EXPECT_EQ(lost["player"]["health"], 0);
+    EXPECT_FALSE(lost["player"]["alive"].get<bool>());
+    EXPECT_EQ(lost["prefs"]["level"], 1) << "a lost level unlocks nothing";
+    EXPECT_EQ(lost["prefs"]["TotCoin"], 0);
+    EXPECT_EQ(lost["prefs"]["TakeHealth"], 0);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
