@@ -44,7 +44,8 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
     float nearestDistance = Engine::Mathf::Infinity, visibleDistance = Engine::Mathf::Infinity;
     count = 0;
     Engine::Runtime::Current()->ForEachObject([&](Engine::GameObject* go) {
-        if (!go->activeInHierarchy() || go->tag != "Enemy") return;
+        if (!go->activeInHierarchy() || go->tag != "Enemy")
+            return;
         ++count;
         const float d = Engine::Vec::Distance(go->transform()->position(), from);
         if (d < nearestDistance) {
@@ -61,23 +62,28 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
 
 void AutoplayBot::PollInput() {
     ++frame;
-    if (!eyes) eyes = Engine::GameObject::FindWithTag("MainCamera");
+    if (!eyes)
+        eyes = Engine::GameObject::FindWithTag("MainCamera");
     if (lookX < 0) {
         lookX = input.AxisIndex("Mouse X");
         lookY = input.AxisIndex("Mouse Y");
     }
     Engine::ScriptedInput& script = input.script();
     // The pistol: the knife the shop starts with cannot reach a dinosaur before it bites.
-    if (frame == 2) script.TapKey(Engine::KeyCode::Alpha2);
-    if (!eyes || lookX < 0 || lookY < 0) return;
+    if (frame == 2)
+        script.TapKey(Engine::KeyCode::Alpha2);
+    if (!eyes || lookX < 0 || lookY < 0)
+        return;
 
     Engine::Transform* view = eyes->transform();
     const Engine::Vector3 eye = view->position();
     int enemies = 0;
     Engine::GameObject* target = NearestEnemy(eye, enemies);
-    if (enemies < enemiesSeen) firingSinceKill = 0.f;
+    if (enemies < enemiesSeen)
+        firingSinceKill = 0.f;
     enemiesSeen = enemies;
-    if (!target) return;
+    if (!target)
+        return;
     const Engine::Vector3 aimAt = target->transform()->position() + Engine::Vector3(0, 1.f, 0);
     const Engine::Vector3 to = aimAt - eye;
     const float distance = Engine::Vec::Magnitude(to);
@@ -87,19 +93,23 @@ void AutoplayBot::PollInput() {
     const float yawNow = std::atan2(forward.x, forward.z) * Engine::Mathf::Rad2Deg;
     const float yawWanted = std::atan2(to.x, to.z) * Engine::Mathf::Rad2Deg;
     const float pitchNow = -std::asin(std::clamp(forward.y, -1.f, 1.f)) * Engine::Mathf::Rad2Deg;
-    const float pitchWanted = -std::asin(std::clamp(to.y / std::max(distance, 0.001f), -1.f, 1.f)) *
-                              Engine::Mathf::Rad2Deg;
+    const float pitchWanted =
+        -std::asin(std::clamp(to.y / std::max(distance, 0.001f), -1.f, 1.f)) * Engine::Mathf::Rad2Deg;
     const float yawError = Engine::Mathf::DeltaAngle(yawNow, yawWanted);
     const float pitchError = pitchWanted - pitchNow;
     script.SetAxis(lookX, std::clamp(yawError * kLookGain, -kLookLimit, kLookLimit));
     script.SetAxis(lookY, std::clamp(-pitchError * kLookGain, -kLookLimit, kLookLimit));
 
-    if (distance > kFireRange * 0.8f) script.HoldKey(Engine::KeyCode::W);
-    if (distance < kCloseRange) script.HoldKey(Engine::KeyCode::S);
+    if (distance > kFireRange * 0.8f)
+        script.HoldKey(Engine::KeyCode::W);
+    if (distance < kCloseRange)
+        script.HoldKey(Engine::KeyCode::S);
     // Short presses: single-shot guns need the trigger let go between shots.
     const bool onTarget = std::abs(yawError) < kAimDegrees && std::abs(pitchError) < kAimDegrees * 2.f;
-    if (!onTarget || distance >= kFireRange) return;
-    if (frame % 2 == 0) script.HoldKey(Engine::KeyCode::Mouse0);
+    if (!onTarget || distance >= kFireRange)
+        return;
+    if (frame % 2 == 0)
+        script.HoldKey(Engine::KeyCode::Mouse0);
     // The bot sees no ammunition counter: it reloads now and then and moves on to the next gun
     // when its shots stop killing.
     const float before = firingSinceKill;

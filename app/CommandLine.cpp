@@ -17,7 +17,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 
 bool ParseFloat(const std::string& text, double& out) {
-    if (!ParseNumber(text, out)) return false;
+    if (!ParseNumber(text, out))
+        return false;
     return std::isfinite(out);
 }
 
@@ -35,7 +36,8 @@ const char* HelpText() {
            "  --seconds S            stop after S seconds of run time (frames x frame time)\n"
            "  --dt S                 fixed frame time in seconds (default 1/60)\n"
            "  --seed N               seed every random generator (default 1)\n"
-           "  --prefs PATH           the saved-progress store (default $XDG_DATA_HOME/quorvane/prefs.sqlite3)\n"
+           "  --prefs PATH           the saved-progress store (default "
+           "$XDG_DATA_HOME/quorvane/prefs.sqlite3)\n"
            "  --summary PATH         write a JSON summary of the run at exit\n"
            "  --log PATH             also append the log to PATH\n"
            "  --assets DIR           read assets from DIR instead of the build's asset folder\n"
@@ -68,59 +70,71 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
         } else if (a == "--headless") {
             out.headless = true;
         } else if (a == "--scene") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ParseNumber(v, out.scene) || out.scene < 0) {
                 error = "--scene needs a build index (0 or more), not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--scene-file") {
-            if (!value(out.sceneFile)) return false;
+            if (!value(out.sceneFile))
+                return false;
         } else if (a == "--level") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ParseNumber(v, out.level) || out.level < 1 || out.level > 30) {
                 error = "--level needs a level from 1 to 30, not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--frames") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ParseNumber(v, out.frames) || out.frames < 0) {
                 error = "--frames needs a frame count (0 or more), not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--seconds") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ParseFloat(v, out.seconds) || out.seconds < 0) {
                 error = "--seconds needs a number of seconds (0 or more), not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--dt") {
             double dt = 0;
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ParseFloat(v, dt) || dt <= 0 || dt > 1) {
                 error = "--dt needs a frame time above 0 and at most 1 second, not \"" + v + "\"";
                 return false;
             }
             out.dt = static_cast<float>(dt);
         } else if (a == "--seed") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ParseNumber(v, out.seed)) {
                 error = "--seed needs a whole number (0 or more), not \"" + v + "\"";
                 return false;
             }
         } else if (a == "--prefs") {
-            if (!value(out.prefsPath)) return false;
+            if (!value(out.prefsPath))
+                return false;
         } else if (a == "--summary") {
-            if (!value(out.summaryPath)) return false;
+            if (!value(out.summaryPath))
+                return false;
         } else if (a == "--log") {
-            if (!value(out.logPath)) return false;
+            if (!value(out.logPath))
+                return false;
         } else if (a == "--assets") {
-            if (!value(out.assetsDir)) return false;
+            if (!value(out.assetsDir))
+                return false;
         } else if (a == "--size") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             const size_t x = v.find('x');
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), out.width) ||
-                !ParseNumber(v.substr(x + 1), out.height) || out.width < 64 || out.height < 64 || out.width > 8192 ||
-                out.height > 8192) {
+                !ParseNumber(v.substr(x + 1), out.height) || out.width < 64 || out.height < 64 ||
+                out.width > 8192 || out.height > 8192) {
                 error = "--size needs WIDTHxHEIGHT in pixels (64 to 8192 each), not \"" + v + "\"";
                 return false;
             }
@@ -133,11 +147,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
         } else if (a == "--stop-on-outcome") {
             out.stopOnOutcome = true;
         } else if (a == "--screenshot") {
-            if (!value(out.screenshotPath)) return false;
+            if (!value(out.screenshotPath))
+                return false;
         } else if (a == "--record") {
-            if (!value(out.recordPath)) return false;
+            if (!value(out.recordPath))
+                return false;
         } else if (a == "--replay") {
-            if (!value(out.replayPath)) return false;
+            if (!value(out.replayPath))
+                return false;
         } else {
             error = "unknown option " + a + " (see --help)";
             return false;

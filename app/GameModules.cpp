@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/KitWiring.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/input/InputMapping.h"
@@ -19,7 +20,6 @@
 #include "game/kit/player/KitPlayerComponents.h"
 #include "game/kit/utils/KitUtilsComponents.h"
 #include "game/kit/weapons/KitWeaponsComponents.h"
-#include "app/KitWiring.h"
 #include "game/level/LevelComponents.h"
 
 namespace Quorvane {
@@ -35,7 +35,8 @@ Engine::NavMeshSystemSettings NavSettings() {
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* v = std::getenv(name);
-        if (v && *v) return true;
+        if (v && *v)
+            return true;
     }
     return false;
 }
@@ -52,7 +53,8 @@ std::unique_ptr<Engine::Renderer> OpenRenderer(Options o) {
     config.headless = o.headless;
     std::string error;
     std::unique_ptr<Engine::Renderer> r = Engine::Renderer::Create(config, error);
-    if (r || o.headless) return r;
+    if (r || o.headless)
+        return r;
     std::fprintf(stderr, "quorvane: no display to open a window on (%s); running headless\n", error.c_str());
     config.headless = true;
     return Engine::Renderer::Create(config, error);
@@ -60,13 +62,17 @@ std::unique_ptr<Engine::Renderer> OpenRenderer(Options o) {
 }  // namespace
 
 GameModules::GameModules(Engine::Runtime& rt, const Options& o)
-    : runtime(rt), renderer(OpenRenderer(o)), input(Engine::InputMapping::LoadOrDefaults()), nav(NavSettings()) {
+    : runtime(rt),
+      renderer(OpenRenderer(o)),
+      input(Engine::InputMapping::LoadOrDefaults()),
+      nav(NavSettings()) {
     audio = std::make_unique<Engine::AudioSystem>(Engine::AudioSystem::Options{.headless = headless()});
     if (renderer && renderer->window()) {
         renderer->window()->AddEventListener([this](const void* event) { input.FeedSdlEvent(event); });
     }
     input.SetScreen(Engine::Screen::width(), Engine::Screen::height(), 96.f);
-    if (o.touch) input.touch().SetForced(true);
+    if (o.touch)
+        input.touch().SetForced(true);
 
     runtime.AddModule(&uiBridge, -20);
     runtime.AddModule(&ui, -10);
@@ -74,7 +80,8 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
         runtime.AddModule(renderer.get(), 0);
         renderer->AddOverlayPass(&touchOverlay, 100);  // Over the UI.
     }
-    if (o.autoplay) runtime.AddModule(&bot, 4);
+    if (o.autoplay)
+        runtime.AddModule(&bot, 4);
     runtime.AddModule(&input, 5);
     runtime.AddModule(&uiInput, 6);
     runtime.AddModule(&physics, 10);
@@ -87,9 +94,10 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
 
 GameModules::~GameModules() {
     for (Engine::RuntimeModule* m : std::initializer_list<Engine::RuntimeModule*>{
-             &uiBridge, &ui, renderer.get(), &bot, &input, &uiInput, &physics, &nav, &tweens, &animations, audio.get(),
-             &prefsCommit}) {
-        if (m) runtime.RemoveModule(m);
+             &uiBridge, &ui, renderer.get(), &bot, &input, &uiInput, &physics, &nav, &tweens, &animations,
+             audio.get(), &prefsCommit}) {
+        if (m)
+            runtime.RemoveModule(m);
     }
 }
 

@@ -27,7 +27,9 @@ void KitWiring::Connect() {
     WeaponLinks::updateCurrentAmmoInfo = &Gunline::WeaponInformer::UpdateCurrentAmmoInfo;
     WeaponLinks::updateAllAmmoInfo = &Gunline::WeaponInformer::UpdateAllAmmoInfo;
     WeaponLinks::updateAmmoIcon = &Gunline::WeaponInformer::UpdateAmmoIcon;
-    WeaponLinks::updateShootingModeIcon = [](int mode) { Gunline::WeaponInformer::UpdateShootingModeIcon(mode); };
+    WeaponLinks::updateShootingModeIcon = [](int mode) {
+        Gunline::WeaponInformer::UpdateShootingModeIcon(mode);
+    };
     WeaponLinks::setAmmoInformerActive = &Gunline::WeaponInformer::SetActive;
     WeaponLinks::updateCrosshairPosition = &Gunline::Crosshair::UpdatePosition;
     WeaponLinks::setCrosshairView = [](int view) {

@@ -15,7 +15,8 @@ bool LevelReport::OutcomeShown() {
 
 Engine::Json LevelReport::Build() {
     GameManager* gm = Engine::FindObjectOfType<GameManager>();
-    if (!gm) return nullptr;
+    if (!gm)
+        return nullptr;
     RandomObjects* spawner = gm->GetComponent<RandomObjects>();
     Engine::Json level;
     level["number"] = MainMenu::currentLevel;

@@ -4,20 +4,21 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
 #include "app/LevelReport.h"
 #include "app/PlayerReport.h"
 #include "app/StateHash.h"
 #include "app/Version.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 
 namespace Quorvane {
 
 namespace {
 double Percentile(const std::vector<double>& sorted, double p) {
-    if (sorted.empty()) return 0.0;
+    if (sorted.empty())
+        return 0.0;
     size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size()))) - 1;
     return sorted[std::min(i, sorted.size() - 1)];
 }
@@ -27,7 +28,8 @@ Engine::Json RunSummary::Build(uint64_t seed, double realSeconds) const {
     std::vector<double> sorted = frameMs;
     std::sort(sorted.begin(), sorted.end());
     double sum = 0.0;
-    for (double v : sorted) sum += v;
+    for (double v : sorted)
+        sum += v;
     Engine::Json s;
     s["version"] = kVersion;
     s["seed"] = seed;
@@ -40,8 +42,10 @@ Engine::Json RunSummary::Build(uint64_t seed, double realSeconds) const {
                     {"max", sorted.empty() ? 0.0 : sorted.back()}};
     s["scene"] = Engine::Runtime::Current() ? Engine::Runtime::Current()->activeSceneIndex() : -1;
     s["timeScale"] = Engine::Time::timeScale;
-    if (Engine::Json level = LevelReport::Build(); !level.is_null()) s["level"] = std::move(level);
-    if (Engine::Json player = PlayerReport::Build(); !player.is_null()) s["player"] = std::move(player);
+    if (Engine::Json level = LevelReport::Build(); !level.is_null())
+        s["level"] = std::move(level);
+    if (Engine::Json player = PlayerReport::Build(); !player.is_null())
+        s["player"] = std::move(player);
     s["stateHash"] = StateHash::Compute();
     s["prefs"] = Engine::Prefs::Snapshot();
     return s;
@@ -50,7 +54,8 @@ Engine::Json RunSummary::Build(uint64_t seed, double realSeconds) const {
 bool RunSummary::Write(const Engine::Json& summary, const std::string& path) {
     std::ofstream out(path, std::ios::trunc);
     // Replace rather than throw on a saved string that is not UTF-8.
-    if (out) out << summary.dump(2, ' ', false, Engine::Json::error_handler_t::replace) << "\n";
+    if (out)
+        out << summary.dump(2, ' ', false, Engine::Json::error_handler_t::replace) << "\n";
     if (!out) {
         Engine::Log::Error("The run summary couldn't be written to " + path);
         return false;

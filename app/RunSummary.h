@@ -11,7 +11,9 @@ namespace Quorvane {
 // What a run reports at exit (--summary): tests, benchmarks and scripts read these keys.
 class RunSummary {
 public:
-    explicit RunSummary(int64_t expectedFrames) { frameMs.reserve(expectedFrames > 0 ? expectedFrames : 4096); }
+    explicit RunSummary(int64_t expectedFrames) {
+        frameMs.reserve(expectedFrames > 0 ? expectedFrames : 4096);
+    }
 
     void AddFrame(double milliseconds) { frameMs.push_back(milliseconds); }
     int64_t frames() const { return static_cast<int64_t>(frameMs.size()); }

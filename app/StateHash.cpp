@@ -25,12 +25,15 @@ void Mix(uint64_t& h, float v) {
 std::string StateHash::Compute() {
     uint64_t h = 14695981039346656037ull;
     Engine::Runtime* runtime = Engine::Runtime::Current();
-    if (!runtime) return {};
+    if (!runtime)
+        return {};
     runtime->ForEachObject([&](Engine::GameObject* go) {
-        if (!go->GetComponent<Engine::Collider>() && !go->GetComponent<Engine::NavMeshAgent>()) return;
+        if (!go->GetComponent<Engine::Collider>() && !go->GetComponent<Engine::NavMeshAgent>())
+            return;
         const Engine::Vector3 p = go->transform()->position();
         const Engine::Quaternion q = go->transform()->rotation();
-        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) Mix(h, v);
+        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+            Mix(h, v);
     });
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));

@@ -19,8 +19,10 @@ std::shared_ptr<Engine::Texture> MakeRound(int size, float ringWidth) {
         for (int x = 0; x < size; ++x) {
             const float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
             float a = std::clamp(r - 1.f - d, 0.f, 1.f);
-            if (ringWidth > 0.f) a *= std::clamp(d - (r - 1.f - ringWidth * r), 0.f, 1.f);
-            uint8_t* p = &t->pixels[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+            if (ringWidth > 0.f)
+                a *= std::clamp(d - (r - 1.f - ringWidth * r), 0.f, 1.f);
+            uint8_t* p =
+                &t->pixels[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(a * 255.f);
         }
@@ -39,13 +41,15 @@ TouchControlsOverlay::TouchControlsOverlay(Engine::TouchControls& c)
 }
 
 void TouchControlsOverlay::DrawOverlay(Engine::OverlayBatch& batch) {
-    if (!controls.visible()) return;
+    if (!controls.visible())
+        return;
     for (const Engine::TouchShape& s : controls.DrawList()) {
         const float alpha = std::clamp(s.alpha * (s.pressed ? 1.6f : 1.f), 0.f, 1.f);
-        const Engine::ScreenRect rect{s.center.x - s.size.x * 0.5f, s.center.y - s.size.y * 0.5f, s.size.x, s.size.y};
+        const Engine::ScreenRect rect{s.center.x - s.size.x * 0.5f, s.center.y - s.size.y * 0.5f, s.size.x,
+                                      s.size.y};
         const bool knob = s.role == Engine::TouchShape::Role::StickKnob;
-        const Engine::Vector4 tint = knob ? Engine::Vector4(1.f, 0.85f, 0.45f, alpha)
-                                          : Engine::Vector4(0.92f, 0.95f, 1.f, alpha);
+        const Engine::Vector4 tint =
+            knob ? Engine::Vector4(1.f, 0.85f, 0.45f, alpha) : Engine::Vector4(0.92f, 0.95f, 1.f, alpha);
         if (s.kind == Engine::TouchShape::Kind::Rect) {
             batch.DrawQuad(rect, panel, Engine::Vector4(tint.x, tint.y, tint.z, alpha * 0.35f));
         } else {

@@ -12,7 +12,8 @@ using Engine::UINavigation;
 
 void UiInputFeed::PollInput() {
     Engine::EventSystem* events = Engine::EventSystem::current();
-    if (!events) return;
+    if (!events)
+        return;
     // The input layer counts from the bottom left; the UI from the top left.
     const Engine::Vector2 mouse = Input::mousePosition();
     const Engine::Vector2 at(mouse.x, static_cast<float>(Engine::Screen::height()) - mouse.y);
@@ -29,13 +30,16 @@ void UiInputFeed::PollInput() {
         KeyCode key;
         UINavigation move;
     };
-    static constexpr Binding kBindings[] = {
-        {KeyCode::UpArrow, UINavigation::Up},          {KeyCode::DownArrow, UINavigation::Down},
-        {KeyCode::LeftArrow, UINavigation::Left},      {KeyCode::RightArrow, UINavigation::Right},
-        {KeyCode::Return, UINavigation::Submit},       {KeyCode::JoystickButton0, UINavigation::Submit},
-        {KeyCode::JoystickButton1, UINavigation::Cancel}};
+    static constexpr Binding kBindings[] = {{KeyCode::UpArrow, UINavigation::Up},
+                                            {KeyCode::DownArrow, UINavigation::Down},
+                                            {KeyCode::LeftArrow, UINavigation::Left},
+                                            {KeyCode::RightArrow, UINavigation::Right},
+                                            {KeyCode::Return, UINavigation::Submit},
+                                            {KeyCode::JoystickButton0, UINavigation::Submit},
+                                            {KeyCode::JoystickButton1, UINavigation::Cancel}};
     for (const Binding& b : kBindings) {
-        if (Input::GetKeyDown(b.key)) events->FeedNavigation(b.move);
+        if (Input::GetKeyDown(b.key))
+            events->FeedNavigation(b.move);
     }
 }
 

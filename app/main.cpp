@@ -25,12 +25,15 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 // A level started directly must find the store as the menu would have left it.
 void PrepareLevel(const Quorvane::Options& o) {
     Quorvane::FirstRun::Apply();
-    Quorvane::MainMenu::currentLevel = o.level > 0 ? o.level : Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level);
+    Quorvane::MainMenu::currentLevel =
+        o.level > 0 ? o.level : Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level);
 }
 
 int Run(Quorvane::Options o) {
@@ -39,8 +42,8 @@ int Run(Quorvane::Options o) {
         std::fprintf(stderr, "quorvane: cannot write the log to %s\n", o.logPath.c_str());
         return 2;
     }
-    Engine::AssetPaths::SetRoots({o.assetsDir.empty() ? QUORVANE_ASSETS_DIR : o.assetsDir,
-                                  QUORVANE_GENERATED_ASSETS_DIR});
+    Engine::AssetPaths::SetRoots(
+        {o.assetsDir.empty() ? QUORVANE_ASSETS_DIR : o.assetsDir, QUORVANE_GENERATED_ASSETS_DIR});
     Engine::Prefs::Open(o.prefsPath.empty() ? Engine::Prefs::DefaultPath() : o.prefsPath);
     Engine::Random::Seed(o.seed);
 
@@ -52,7 +55,8 @@ int Run(Quorvane::Options o) {
         Quorvane::GameModules modules(runtime, o);
         if (modules.headless() && !o.headless) {
             o.headless = true;
-            if (o.frames < 0 && o.seconds < 0) o.seconds = 10.0;  // A demo run that ends by itself.
+            if (o.frames < 0 && o.seconds < 0)
+                o.seconds = 10.0;  // A demo run that ends by itself.
         }
         std::string error;
         if (!o.recordPath.empty() && !modules.inputSystem().StartRecording(o.recordPath, error)) {
@@ -63,10 +67,14 @@ int Run(Quorvane::Options o) {
             std::fprintf(stderr, "quorvane: --replay: %s\n", error.c_str());
             return 2;
         }
-        if (!loader.LoadBuildList()) return 1;
-        if (o.sceneFile.empty() && o.scene == 2) PrepareLevel(o);
-        const bool loaded = o.sceneFile.empty() ? runtime.LoadSceneNow(o.scene) : loader.LoadSceneFileNow(o.sceneFile);
-        if (!loaded) return 1;
+        if (!loader.LoadBuildList())
+            return 1;
+        if (o.sceneFile.empty() && o.scene == 2)
+            PrepareLevel(o);
+        const bool loaded =
+            o.sceneFile.empty() ? runtime.LoadSceneNow(o.scene) : loader.LoadSceneFileNow(o.sceneFile);
+        if (!loaded)
+            return 1;
 
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
@@ -75,13 +83,16 @@ int Run(Quorvane::Options o) {
         auto last = start;
         double runSeconds = 0.0;
         while (!g_stop && !modules.quitRequested()) {
-            if (o.frames >= 0 && summary.frames() >= o.frames) break;
-            if (o.seconds >= 0 && runSeconds >= o.seconds - 1e-9) break;
-            if (o.stopOnOutcome && Quorvane::LevelReport::OutcomeShown()) break;
+            if (o.frames >= 0 && summary.frames() >= o.frames)
+                break;
+            if (o.seconds >= 0 && runSeconds >= o.seconds - 1e-9)
+                break;
+            if (o.stopOnOutcome && Quorvane::LevelReport::OutcomeShown())
+                break;
             const auto t0 = Clock::now();
             // A window runs on the clock (clamped so a stall is not one huge step); headless on --dt.
-            const float dt = o.headless ? o.dt
-                                        : std::clamp(std::chrono::duration<float>(t0 - last).count(), 0.001f, 0.1f);
+            const float dt =
+                o.headless ? o.dt : std::clamp(std::chrono::duration<float>(t0 - last).count(), 0.001f, 0.1f);
             last = t0;
             runtime.Frame(dt);
             summary.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -96,7 +107,8 @@ int Run(Quorvane::Options o) {
                 status = 1;
             }
         }
-        if (!o.summaryPath.empty() && !Quorvane::RunSummary::Write(summary.Build(o.seed, realSeconds), o.summaryPath)) {
+        if (!o.summaryPath.empty() &&
+            !Quorvane::RunSummary::Write(summary.Build(o.seed, realSeconds), o.summaryPath)) {
             status = 1;
         }
         runtime.DestroyAllObjects();  // While the subsystems they use still exist.

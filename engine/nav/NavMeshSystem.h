@@ -19,7 +19,8 @@ struct NavMeshSystemSettings {
     float maxAgentRadius =
         2.f;  ///< Largest agent radius expected, metres; sizes the crowd's grid. [Limit: > 0]
     Vector3 placementExtents{
-        4.f, 40.f, 4.f};  ///< Half size of the box searched for a mesh point when an agent is placed, metres.
+        16.f, 40.f, 16.f};    ///< Half size of the box searched for a mesh point when an agent is placed,
+                              ///< metres: wide enough for a creature dropped onto a cliff or a boulder.
     int queryNodes = 4096;    ///< Search nodes of the path queries. [Limit: 64..65535]
     std::string cacheFolder;  ///< Folder of baked meshes (build/assets/navcache); empty bakes every time.
 };

@@ -11,14 +11,17 @@
 namespace {
 
 // Level 1 headless from a fresh store; returns the run's summary.
-Engine::Json PlayLevelOne(const std::filesystem::path& dir, const std::string& extra, const std::string& tag) {
+Engine::Json PlayLevelOne(const std::filesystem::path& dir, const std::string& extra,
+                          const std::string& tag) {
     const std::string summary = (dir / (tag + ".json")).string();
     const std::string prefs = (dir / (tag + ".sqlite3")).string();
-    const std::string cmd = std::string(QUORVANE_EXE) +
-                            " --headless --scene 2 --level 1 --seed 7 --stop-on-outcome --seconds 400 --prefs " +
-                            prefs + " --summary " + summary + " " + extra + " 2>/dev/null";
+    const std::string cmd =
+        std::string(QUORVANE_EXE) +
+        " --headless --scene 2 --level 1 --seed 7 --stop-on-outcome --seconds 400 --prefs " + prefs +
+        " --summary " + summary + " " + extra + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return nullptr;
     std::ifstream in(summary);
     return Engine::Json::parse(in, nullptr, false);
 }

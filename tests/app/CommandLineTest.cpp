@@ -14,9 +14,10 @@ namespace {
 TEST(CommandLineTest, ReadsEveryOption) {
     Quorvane::Options o;
     std::string error;
-    ASSERT_TRUE(Quorvane::ParseCommandLine({"--headless", "--scene", "2", "--frames", "600", "--seconds", "2.5", "--dt",
-                                            "0.02", "--seed", "7", "--prefs", "p.db", "--summary", "s.json"},
-                                           o, error))
+    ASSERT_TRUE(
+        Quorvane::ParseCommandLine({"--headless", "--scene", "2", "--frames", "600", "--seconds", "2.5",
+                                    "--dt", "0.02", "--seed", "7", "--prefs", "p.db", "--summary", "s.json"},
+                                   o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, 2);
@@ -61,7 +62,8 @@ TEST(QuorvaneTest, HeadlessRunWritesItsSummary) {
     std::filesystem::create_directories(dir);
     const std::string summary = (dir / "s.json").string();
     const std::string prefs = (dir / "prefs.sqlite3").string();
-    ASSERT_EQ(RunGame("--headless --scene 0 --frames 10 --seed 7 --prefs " + prefs + " --summary " + summary), 0);
+    ASSERT_EQ(RunGame("--headless --scene 0 --frames 10 --seed 7 --prefs " + prefs + " --summary " + summary),
+              0);
     std::ifstream in(summary);
     Engine::Json s = Engine::Json::parse(in, nullptr, false);
     ASSERT_FALSE(s.is_discarded());
@@ -69,7 +71,8 @@ TEST(QuorvaneTest, HeadlessRunWritesItsSummary) {
     EXPECT_EQ(s["seed"], 7);
     EXPECT_EQ(s["scene"], 0);
     EXPECT_NEAR(s["gameSeconds"].get<double>(), 10.0 / 60.0, 1e-5);
-    for (const char* key : {"version", "realSeconds", "frameMs", "timeScale", "prefs"}) EXPECT_TRUE(s.contains(key)) << key;
+    for (const char* key : {"version", "realSeconds", "frameMs", "timeScale", "prefs"})
+        EXPECT_TRUE(s.contains(key)) << key;
 
     // --seconds counts run time, frames × frame time.
     ASSERT_EQ(RunGame("--headless --seconds 1 --dt 0.05 --prefs " + prefs + " --summary " + summary), 0);

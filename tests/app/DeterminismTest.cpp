@@ -14,10 +14,12 @@ namespace {
 Engine::Json RunLevel(const std::filesystem::path& dir, int seed, const std::string& tag) {
     const std::string summary = (dir / (tag + ".json")).string();
     const std::string prefs = (dir / (tag + ".sqlite3")).string();
-    const std::string cmd = std::string(QUORVANE_EXE) + " --headless --scene 2 --level 1 --seconds 6 --seed " +
-                            std::to_string(seed) + " --prefs " + prefs + " --summary " + summary + " 2>/dev/null";
+    const std::string cmd = std::string(QUORVANE_EXE) +
+                            " --headless --scene 2 --level 1 --seconds 6 --seed " + std::to_string(seed) +
+                            " --prefs " + prefs + " --summary " + summary + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return nullptr;
     std::ifstream in(summary);
     return Engine::Json::parse(in, nullptr, false);
 }

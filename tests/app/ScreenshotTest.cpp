@@ -21,15 +21,18 @@ bool ShotUnderXvfb(const std::string& args, const std::string& png, Engine::Text
 }
 
 float Brightness(const Engine::Texture& t, int x, int y) {
-    const uint8_t* p = &t.pixels[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &t.pixels[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
     return (p[0] + p[1] + p[2]) / (3.f * 255.f);
 }
 
 TEST(WindowedRunTest, TheTouchControlsShowOverTheSceneWithTouch) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quorvane_touch_shot";
     std::filesystem::create_directories(dir);
-    const std::string common = "--scene-file scenes/showcase.json --frames 20 --prefs " + (dir / "p.sqlite3").string();
+    const std::string common =
+        "--scene-file scenes/showcase.json --frames 20 --prefs " + (dir / "p.sqlite3").string();
     Engine::Texture plain, touch;
     ASSERT_TRUE(ShotUnderXvfb(common, (dir / "plain.png").string(), plain));
     ASSERT_TRUE(ShotUnderXvfb(common + " --touch", (dir / "touch.png").string(), touch));
@@ -38,7 +41,8 @@ TEST(WindowedRunTest, TheTouchControlsShowOverTheSceneWithTouch) {
     // Somewhere in the lower left quarter the move stick lightens the picture; the top middle is untouched.
     float most = 0.f;
     for (int y = 360; y < 720; y += 4) {
-        for (int x = 0; x < 320; x += 4) most = std::max(most, Brightness(touch, x, y) - Brightness(plain, x, y));
+        for (int x = 0; x < 320; x += 4)
+            most = std::max(most, Brightness(touch, x, y) - Brightness(plain, x, y));
     }
     EXPECT_GT(most, 0.15f);
     EXPECT_NEAR(Brightness(touch, 640, 200), Brightness(plain, 640, 200), 0.02f);
