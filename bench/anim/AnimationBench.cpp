@@ -94,5 +94,4 @@ BENCHMARK(BM_SampleCreatures)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-
 BENCHMARK_MAIN();

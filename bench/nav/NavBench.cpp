@@ -197,5 +197,4 @@ BENCHMARK(BM_CrowdChase)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-
 BENCHMARK_MAIN();

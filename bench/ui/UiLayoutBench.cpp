@@ -60,5 +60,4 @@ BENCHMARK(BM_CanvasLayout)->Arg(30)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-
 BENCHMARK_MAIN();

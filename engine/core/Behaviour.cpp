@@ -11,26 +11,30 @@ void Behaviour::RefreshActiveAndEnabled() {
 }
 
 void Behaviour::SetEnabled(bool value) {
-    if (value == isEnabled) return;
+    if (value == isEnabled)
+        return;
     isEnabled = value;
-    if (registered) Runtime::Current()->SetBehaviourEnabled(this, value);
+    if (registered)
+        Runtime::Current()->SetBehaviourEnabled(this, value);
 }
 
 void Behaviour::StartSequence(std::string name, Sequence sequence) {
     if (!registered || !gameObject()->activeInHierarchy()) {
-        Log::Warning("Sequence \"" + name + "\" couldn't be started because the object " + gameObject()->name +
-                     " is inactive");
+        Log::Warning("Sequence \"" + name + "\" couldn't be started because the object " +
+                     gameObject()->name + " is inactive");
         return;
     }
     Runtime::Current()->StartSequence(this, std::move(name), std::move(sequence));
 }
 
 void Behaviour::StopSequence(std::string_view name) {
-    if (registered) Runtime::Current()->StopSequences(this, name, false);
+    if (registered)
+        Runtime::Current()->StopSequences(this, name, false);
 }
 
 void Behaviour::StopAllSequences() {
-    if (registered) Runtime::Current()->StopSequences(this, {}, true);
+    if (registered)
+        Runtime::Current()->StopSequences(this, {}, true);
 }
 
 bool Behaviour::IsSequenceRunning(std::string_view name) const {
@@ -38,19 +42,23 @@ bool Behaviour::IsSequenceRunning(std::string_view name) const {
 }
 
 void Behaviour::Invoke(std::string_view method, float delay) {
-    if (registered) Runtime::Current()->ScheduleInvoke(this, method, delay, -1.f);
+    if (registered)
+        Runtime::Current()->ScheduleInvoke(this, method, delay, -1.f);
 }
 
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
-    if (registered) Runtime::Current()->ScheduleInvoke(this, method, delay, repeatRate);
+    if (registered)
+        Runtime::Current()->ScheduleInvoke(this, method, delay, repeatRate);
 }
 
 void Behaviour::CancelInvoke(std::string_view method) {
-    if (registered) Runtime::Current()->CancelInvokes(this, method, false);
+    if (registered)
+        Runtime::Current()->CancelInvokes(this, method, false);
 }
 
 void Behaviour::CancelInvoke() {
-    if (registered) Runtime::Current()->CancelInvokes(this, {}, true);
+    if (registered)
+        Runtime::Current()->CancelInvokes(this, {}, true);
 }
 
 bool Behaviour::IsInvoking(std::string_view method) const {

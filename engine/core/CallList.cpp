@@ -7,11 +7,14 @@ namespace Engine {
 namespace {
 Component* Receiver(const PersistentCall& call) {
     GameObject* go = call.target.Get();
-    if (!go) return nullptr;
+    if (!go)
+        return nullptr;
     for (const auto& c : go->components()) {
         const TypeDescriptor* t = c->type();
-        if (!t || !t->FindMessage(call.method)) continue;
-        if (call.component.empty() || t->name == call.component) return c.get();
+        if (!t || !t->FindMessage(call.method))
+            continue;
+        if (call.component.empty() || t->name == call.component)
+            return c.get();
     }
     return nullptr;
 }
@@ -21,7 +24,8 @@ void CallList::Invoke(const Value& argument) const {
     for (const PersistentCall& call : calls) {
         Component* c = Receiver(call);
         if (!c) {
-            if (call.target) Log::Warning("No method " + call.method + " to call on " + call.target->name);
+            if (call.target)
+                Log::Warning("No method " + call.method + " to call on " + call.target->name);
             continue;
         }
         const Value& arg = call.argument.kind() != Value::Kind::None ? call.argument : argument;
@@ -31,7 +35,8 @@ void CallList::Invoke(const Value& argument) const {
             Log::Warning("Wrong argument for " + c->type()->name + "." + call.method + " on " + c->name());
         }
     }
-    for (size_t i = 0; i < listeners.size(); ++i) listeners[i]();
+    for (size_t i = 0; i < listeners.size(); ++i)
+        listeners[i]();
 }
 
 bool FieldCodec<CallList>::Load(CallList& out, const Json& j, LoadContext& ctx) {
@@ -92,7 +97,8 @@ bool FieldCodec<CallList>::Load(CallList& out, const Json& j, LoadContext& ctx) 
 void FieldCodec<CallList>::Copy(const CallList& src, CallList& dst, CloneContext& ctx) {
     dst.calls = src.calls;
     for (PersistentCall& c : dst.calls) {
-        if (GameObject* go = c.target.Get()) c.target = dynamic_cast<GameObject*>(ctx.Map(go));
+        if (GameObject* go = c.target.Get())
+            c.target = dynamic_cast<GameObject*>(ctx.Map(go));
     }
 }
 

@@ -4,8 +4,14 @@
 
 namespace Engine {
 
-Transform* Component::transform() const { return owner->transform(); }
-const std::string& Component::name() const { return owner->name; }
-bool Component::CompareTag(std::string_view tag) const { return owner->CompareTag(tag); }
+Transform* Component::transform() const {
+    return owner->transform();
+}
+const std::string& Component::name() const {
+    return owner->name;
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return owner->CompareTag(tag);
+}
 
 }  // namespace Engine

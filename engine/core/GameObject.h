@@ -46,14 +46,16 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : parts) {
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : parts) {
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
     }
     template <class T>
@@ -63,7 +65,8 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = xform; t; t = t->parent()) {
-            if (T* c = t->gameObject()->GetComponent<T>()) return c;
+            if (T* c = t->gameObject()->GetComponent<T>())
+                return c;
         }
         return nullptr;
     }
@@ -96,19 +99,24 @@ private:
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !isActiveInHierarchy && isRegistered()) return nullptr;
-    if (T* c = GetComponent<T>()) return c;
+    if (!includeInactive && !isActiveInHierarchy && isRegistered())
+        return nullptr;
+    if (T* c = GetComponent<T>())
+        return c;
     for (int i = 0; i < xform->childCount(); ++i) {
         GameObject* child = xform->GetChild(i)->gameObject();
-        if (!includeInactive && !child->activeSelf()) continue;
-        if (T* c = child->GetComponentInChildren<T>(includeInactive)) return c;
+        if (!includeInactive && !child->activeSelf())
+            continue;
+        if (T* c = child->GetComponentInChildren<T>(includeInactive))
+            return c;
     }
     return nullptr;
 }
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !isActiveSelf) return;
+    if (!includeInactive && !isActiveSelf)
+        return;
     GetComponents<T>(out);
     for (int i = 0; i < xform->childCount(); ++i) {
         xform->GetChild(i)->gameObject()->GetComponentsInChildren<T>(out, includeInactive);

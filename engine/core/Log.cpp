@@ -11,9 +11,12 @@ LogLevel g_echoLevel = LogLevel::Info;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -37,30 +40,38 @@ bool Log::SetFile(const std::string& path) {
         std::fclose(g_file);
         g_file = nullptr;
     }
-    if (path.empty()) return true;
+    if (path.empty())
+        return true;
     g_file = std::fopen(path.c_str(), "a");
     return g_file != nullptr;
 }
 
-void Log::SetEchoLevel(LogLevel level) { g_echoLevel = level; }
+void Log::SetEchoLevel(LogLevel level) {
+    g_echoLevel = level;
+}
 
-Log::Capture::Capture() : outer(g_capture) { g_capture = this; }
+Log::Capture::Capture() : outer(g_capture) {
+    g_capture = this;
+}
 
 Log::Capture::~Capture() {
     g_capture = outer;
-    if (outer) outer->entries.insert(outer->entries.end(), entries.begin(), entries.end());
+    if (outer)
+        outer->entries.insert(outer->entries.end(), entries.begin(), entries.end());
 }
 
 bool Log::Capture::Contains(LogLevel level, std::string_view text) const {
     for (const LogEntry& e : entries) {
-        if (e.level == level && e.text.find(text) != std::string::npos) return true;
+        if (e.level == level && e.text.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }
 
 int Log::Capture::Count(LogLevel level) const {
     int n = 0;
-    for (const LogEntry& e : entries) n += e.level == level ? 1 : 0;
+    for (const LogEntry& e : entries)
+        n += e.level == level ? 1 : 0;
     return n;
 }
 

@@ -16,17 +16,17 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(U* target) : ptr(target) {
+    requires std::is_convertible_v<U*, T*> Ref(U* target) : ptr(target) {
         if constexpr (std::is_base_of_v<Object, U>) {
-            if (target) block = target->RefHandle();
+            if (target)
+                block = target->RefHandle();
         } else if (Object* object = dynamic_cast<Object*>(target)) {
             block = object->RefHandle();
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : block(other.Block()), ptr(other.Unchecked()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : block(other.Block()), ptr(other.Unchecked()) {}
 
     T* Get() const { return block && block->alive ? ptr : nullptr; }
     T* operator->() const { return Get(); }

@@ -30,12 +30,14 @@ struct FieldCodec<Ref<T>> {
             return true;
         }
         if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
-            ctx.ResolveObjectLater(j, j["ref"].get<std::string>(), [&out](GameObject* go) { return Assign(out, go); });
+            ctx.ResolveObjectLater(j, j["ref"].get<std::string>(),
+                                   [&out](GameObject* go) { return Assign(out, go); });
             return true;
         }
         if (j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string()) {
             GameObject* root = ctx.LoadTemplate(j, j["template"].get<std::string>());
-            if (!root) return false;
+            if (!root)
+                return false;
             if (!Assign(out, root)) {
                 ctx.Error(j, "the template's root has no component of the type this field needs");
                 return false;

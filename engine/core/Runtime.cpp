@@ -26,7 +26,8 @@ public:
 }  // namespace
 
 Runtime::Runtime() {
-    if (g_current) Log::Error("A second runtime was created; the first one stops being current");
+    if (g_current)
+        Log::Error("A second runtime was created; the first one stops being current");
     g_current = this;
     Time::Reset();
     Mathf::SetFrameDeltaTime(Time::fixedDeltaTime);
@@ -38,14 +39,18 @@ Runtime::~Runtime() {
     tasks.clear();
     objects.clear();
     templates.clear();
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this)
+        g_current = nullptr;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
 void Runtime::AddModule(RuntimeModule* module, int order) {
     modules.push_back({module, order});
-    std::stable_sort(modules.begin(), modules.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::stable_sort(modules.begin(), modules.end(),
+                     [](const auto& a, const auto& b) { return a.order < b.order; });
 }
 
 void Runtime::RemoveModule(RuntimeModule* module) {
@@ -67,7 +72,8 @@ void Runtime::Frame(float dt) {
     Time::frameCount += 1;
     Mathf::SetFrameDeltaTime(scaled);
 
-    for (const ModuleEntry& m : modules) m.module->PollInput();
+    for (const ModuleEntry& m : modules)
+        m.module->PollInput();
 
     fixedAccumulator += scaled;
     for (int steps = 0; fixedAccumulator >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0.f; ++steps) {
@@ -82,10 +88,13 @@ void Runtime::Frame(float dt) {
         Mathf::SetFrameDeltaTime(Time::fixedDeltaTime);
         for (size_t i = 0, n = behaviours.size(); i < n; ++i) {
             Behaviour* b = behaviours[i];
-            if (b && b->started && b->activeAndEnabled) b->FixedUpdate();
+            if (b && b->started && b->activeAndEnabled)
+                b->FixedUpdate();
         }
-        for (const ModuleEntry& m : modules) m.module->FixedStep(Time::fixedDeltaTime);
-        for (const ModuleEntry& m : modules) m.module->DispatchContacts();
+        for (const ModuleEntry& m : modules)
+            m.module->FixedStep(Time::fixedDeltaTime);
+        for (const ModuleEntry& m : modules)
+            m.module->DispatchContacts();
         ResumeSequences(true, false);
         Time::inFixedTimeStep = false;
         Time::deltaTime = scaled;
@@ -95,24 +104,30 @@ void Runtime::Frame(float dt) {
     RunStarts();
     for (size_t i = 0, n = behaviours.size(); i < n; ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->started && b->activeAndEnabled) b->Update();
+        if (b && b->started && b->activeAndEnabled)
+            b->Update();
     }
 
     RunDelayedCalls();
     ResumeSequences(false, false);
 
-    for (const ModuleEntry& m : modules) m.module->AfterUpdate(scaled);
+    for (const ModuleEntry& m : modules)
+        m.module->AfterUpdate(scaled);
 
     for (size_t i = 0, n = behaviours.size(); i < n; ++i) {
         Behaviour* b = behaviours[i];
-        if (b && b->started && b->activeAndEnabled) b->LateUpdate();
+        if (b && b->started && b->activeAndEnabled)
+            b->LateUpdate();
     }
 
-    for (const ModuleEntry& m : modules) m.module->Render();
+    for (const ModuleEntry& m : modules)
+        m.module->Render();
     for (size_t i = 0, n = behaviours.size(); i < n; ++i) {
         Behaviour* b = behaviours[i];
-        if (!b || !b->started || !b->activeAndEnabled) continue;
-        if (beforeEachOnGUI) beforeEachOnGUI();
+        if (!b || !b->started || !b->activeAndEnabled)
+            continue;
+        if (beforeEachOnGUI)
+            beforeEachOnGUI();
         b->OnGUI();
     }
 
@@ -123,13 +138,15 @@ void Runtime::Frame(float dt) {
         int index = std::exchange(pendingScene, -1);
         LoadSceneNow(index);
     }
-    for (const ModuleEntry& m : modules) m.module->EndOfFrame();
+    for (const ModuleEntry& m : modules)
+        m.module->EndOfFrame();
 }
 
 void Runtime::RunStarts() {
     for (size_t i = 0, n = startPending.size(); i < n; ++i) {
         Behaviour* b = startPending[i];
-        if (!b || b->started || !b->activeAndEnabled) continue;
+        if (!b || b->started || !b->activeAndEnabled)
+            continue;
         b->started = true;
         b->Start();
     }
@@ -142,7 +159,8 @@ void Runtime::DestroyAllObjects() {
     // Index loop: OnDestroy may still create objects, which are destroyed in turn.
     for (size_t i = 0; i < objects.size(); ++i) {
         GameObject* o = objects[i].get();
-        if (o && !o->destroying && !o->transform()->parent()) DestroyTree(o);
+        if (o && !o->destroying && !o->transform()->parent())
+            DestroyTree(o);
     }
     pendingDestroys.clear();
     Compact();
@@ -162,7 +180,8 @@ std::unique_ptr<GameObject> Runtime::CreateDetached(std::string name) {
 
 GameObject* Runtime::KeepTemplate(SceneBuild& build) {
     GameObject* root = build.roots.empty() ? nullptr : build.roots.front();
-    for (auto& o : build.objects) templates.push_back(std::move(o));
+    for (auto& o : build.objects)
+        templates.push_back(std::move(o));
     build.objects.clear();
     build.roots.clear();
     return root;
@@ -172,12 +191,14 @@ void Runtime::Register(std::unique_ptr<GameObject> object) {
     GameObject* go = object.get();
     go->runtime = this;
     objects.push_back(std::move(object));
-    for (const auto& c : go->parts) RegisterComponent(c.get());
+    for (const auto& c : go->parts)
+        RegisterComponent(c.get());
 }
 
 void Runtime::RegisterComponent(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b) return;
+    if (!b)
+        return;
     b->registered = true;
     behaviours.push_back(b);
     startPending.push_back(b);
@@ -187,13 +208,15 @@ void Runtime::RegisterComponent(Component* c) {
         b->awoken = true;
         b->Awake();
         b->RefreshActiveAndEnabled();
-        if (b->activeAndEnabled) b->OnEnable();
+        if (b->activeAndEnabled)
+            b->OnEnable();
     }
 }
 
 void Runtime::UnregisterComponent(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b || !b->registered) return;
+    if (!b || !b->registered)
+        return;
     StopSequences(b, {}, true);
     CancelInvokes(b, {}, true);
     std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
@@ -214,31 +237,36 @@ void Runtime::PropagateActive(GameObject* go, bool parentActive) {
         }
     }
     Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i) PropagateActive(t->GetChild(i)->gameObject(), go->isActiveInHierarchy);
+    for (int i = 0; i < t->childCount(); ++i)
+        PropagateActive(t->GetChild(i)->gameObject(), go->isActiveInHierarchy);
 }
 
 void Runtime::Activate(GameObject* go) {
     // Index loop: Awake may add components to this very object.
     for (size_t i = 0; i < go->parts.size() && go->isActiveInHierarchy; ++i) {
         auto* b = dynamic_cast<Behaviour*>(go->parts[i].get());
-        if (!b || !b->registered) continue;
+        if (!b || !b->registered)
+            continue;
         if (!b->awoken) {
             b->awoken = true;
             b->Awake();
         }
         const bool was = b->activeAndEnabled;
         b->RefreshActiveAndEnabled();
-        if (!was && b->activeAndEnabled) b->OnEnable();
+        if (!was && b->activeAndEnabled)
+            b->OnEnable();
     }
 }
 
 void Runtime::Deactivate(GameObject* go) {
     for (size_t i = 0; i < go->parts.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(go->parts[i].get());
-        if (!b || !b->registered) continue;
+        if (!b || !b->registered)
+            continue;
         const bool was = b->activeAndEnabled;
         b->RefreshActiveAndEnabled();
-        if (was) b->OnDisable();
+        if (was)
+            b->OnDisable();
         StopSequences(b, {}, true);
     }
 }
@@ -260,14 +288,17 @@ void Runtime::SetBehaviourEnabled(Behaviour* b, bool value) {
 // ---- destruction -----------------------------------------------------------------------------
 
 void Runtime::Destroy(Object* target, float delay) {
-    if (!target || !target->IsAlive()) return;
+    if (!target || !target->IsAlive())
+        return;
     pendingDestroys.push_back({Ref<Object>(target), Time::time + std::max(delay, 0.f)});
 }
 
 void Runtime::DestroyImmediate(Object* target) {
-    if (!target || !target->IsAlive()) return;
+    if (!target || !target->IsAlive())
+        return;
     if (auto* go = dynamic_cast<GameObject*>(target)) {
-        if (!go->destroying) DestroyTree(go);
+        if (!go->destroying)
+            DestroyTree(go);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         DestroyComponent(c);
     }
@@ -291,21 +322,27 @@ void Runtime::CallOnDestroy(GameObject* go) {
     go->destroying = true;
     for (size_t i = 0; i < go->parts.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(go->parts[i].get());
-        if (b && b->awoken && b->registered) b->OnDestroy();
+        if (b && b->awoken && b->registered)
+            b->OnDestroy();
     }
     Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i) CallOnDestroy(t->GetChild(i)->gameObject());
+    for (int i = 0; i < t->childCount(); ++i)
+        CallOnDestroy(t->GetChild(i)->gameObject());
 }
 
 void Runtime::FreeTree(GameObject* go) {
     Transform* t = go->transform();
-    for (Transform* child : std::vector<Transform*>(t->children)) FreeTree(child->gameObject());
+    for (Transform* child : std::vector<Transform*>(t->children))
+        FreeTree(child->gameObject());
     t->children.clear();
-    for (const auto& c : go->parts) UnregisterComponent(c.get());
+    for (const auto& c : go->parts)
+        UnregisterComponent(c.get());
     go->MarkDestroyed();
-    for (const auto& c : go->parts) c->MarkDestroyed();
+    for (const auto& c : go->parts)
+        c->MarkDestroyed();
     auto it = std::find_if(objects.begin(), objects.end(), [go](const auto& o) { return o.get() == go; });
-    if (it != objects.end()) it->reset();
+    if (it != objects.end())
+        it->reset();
     needsCompaction = true;
 }
 
@@ -320,7 +357,8 @@ void Runtime::DestroyComponent(Component* c) {
             b->activeAndEnabled = false;
             b->OnDisable();
         }
-        if (b->awoken) b->OnDestroy();
+        if (b->awoken)
+            b->OnDestroy();
     }
     UnregisterComponent(c);
     c->MarkDestroyed();
@@ -328,14 +366,17 @@ void Runtime::DestroyComponent(Component* c) {
 }
 
 void Runtime::RunPendingDestroys() {
-    if (pendingDestroys.empty()) return;
+    if (pendingDestroys.empty())
+        return;
     // Destroying may queue more destructions (OnDestroy calls Destroy); those wait for their frame.
     const size_t n = pendingDestroys.size();
     for (size_t i = 0; i < n; ++i) {
-        if (pendingDestroys[i].due > Time::time) continue;
+        if (pendingDestroys[i].due > Time::time)
+            continue;
         Object* target = pendingDestroys[i].target.Get();
         pendingDestroys[i].target.Reset();
-        if (target) DestroyImmediate(target);
+        if (target)
+            DestroyImmediate(target);
     }
     std::erase_if(pendingDestroys, [](const PendingDestroy& p) { return !p.target; });
 }
@@ -343,7 +384,8 @@ void Runtime::RunPendingDestroys() {
 void Runtime::Compact() {
     std::erase_if(tasks, [](const auto& t) { return t->finished && !t->running; });
     std::erase_if(delayedCalls, [](const DelayedCall& c) { return c.cancelled; });
-    if (!needsCompaction) return;
+    if (!needsCompaction)
+        return;
     needsCompaction = false;
     std::erase(behaviours, nullptr);
     std::erase(startPending, nullptr);
@@ -358,24 +400,28 @@ bool Runtime::LoadSceneNow(int buildIndex) {
         return false;
     }
     if (buildIndex < 0 || buildIndex >= scenes->SceneCount()) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: the build has " +
-                   std::to_string(scenes->SceneCount()) + " scenes");
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded: the build has " + std::to_string(scenes->SceneCount()) + " scenes");
         return false;
     }
     SceneBuild build;
-    if (!scenes->BuildScene(buildIndex, build)) return false;
+    if (!scenes->BuildScene(buildIndex, build))
+        return false;
     SwitchScene(build, buildIndex);
     return true;
 }
 
 void Runtime::SwitchScene(SceneBuild& build, int buildIndex) {
-    for (const ModuleEntry& m : modules) m.module->OnSceneUnloading();
+    for (const ModuleEntry& m : modules)
+        m.module->OnSceneUnloading();
     std::vector<GameObject*> leaving;
     ForEachObject([&](GameObject* go) {
-        if (!go->transform()->parent() && !go->keepOnSceneLoad) leaving.push_back(go);
+        if (!go->transform()->parent() && !go->keepOnSceneLoad)
+            leaving.push_back(go);
     });
     for (GameObject* go : leaving) {
-        if (go->IsAlive() && !go->destroying) DestroyTree(go);
+        if (go->IsAlive() && !go->destroying)
+            DestroyTree(go);
     }
     pendingDestroys.clear();
     Compact();
@@ -385,10 +431,12 @@ void Runtime::SwitchScene(SceneBuild& build, int buildIndex) {
 
 void Runtime::AdoptScene(SceneBuild& build, int buildIndex) {
     sceneIndex = buildIndex;
-    for (auto& o : build.objects) Register(std::move(o));
+    for (auto& o : build.objects)
+        Register(std::move(o));
     build.objects.clear();
     for (GameObject* root : build.roots) {
-        if (root->IsAlive()) PropagateActive(root, true);
+        if (root->IsAlive())
+            PropagateActive(root, true);
     }
     build.roots.clear();
 }
@@ -412,7 +460,8 @@ GameObject* Runtime::CloneTree(GameObject* original, SceneBuild& build) {
     };
     std::vector<Pair> pairs;
     auto cloneNode = [&](auto& self, GameObject* from, Transform* newParent) -> GameObject* {
-        std::unique_ptr<GameObject> copy(new GameObject(from == original ? from->name + "(Clone)" : from->name));
+        std::unique_ptr<GameObject> copy(
+            new GameObject(from == original ? from->name + "(Clone)" : from->name));
         GameObject* to = copy.get();
         build.objects.push_back(std::move(copy));
         to->tag = from->tag;
@@ -432,25 +481,30 @@ GameObject* Runtime::CloneTree(GameObject* original, SceneBuild& build) {
         for (size_t i = 1; i < from->parts.size(); ++i) {
             Component* c = from->parts[i].get();
             if (!c->type()) {
-                Log::Error("A component of " + from->name + " has no registered description and was not copied");
+                Log::Error("A component of " + from->name +
+                           " has no registered description and was not copied");
                 continue;
             }
             Component* d = c->type()->create();
             to->Attach(d);
-            if (auto* sb = dynamic_cast<Behaviour*>(c)) static_cast<Behaviour*>(d)->isEnabled = sb->isEnabled;
+            if (auto* sb = dynamic_cast<Behaviour*>(c))
+                static_cast<Behaviour*>(d)->isEnabled = sb->isEnabled;
             ctx.map[c] = d;
             pairs.push_back({c, d});
         }
-        for (Transform* child : ft->children) self(self, child->gameObject(), tt);
+        for (Transform* child : ft->children)
+            self(self, child->gameObject(), tt);
         return to;
     };
     GameObject* root = cloneNode(cloneNode, original, nullptr);
-    for (const Pair& p : pairs) p.src->type()->CopyFields(p.src->type()->self(p.src), p.dst->type()->self(p.dst), ctx);
+    for (const Pair& p : pairs)
+        p.src->type()->CopyFields(p.src->type()->self(p.src), p.dst->type()->self(p.dst), ctx);
     build.roots.push_back(root);
     return root;
 }
 
-GameObject* Runtime::Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Runtime::Instantiate(GameObject* original, Vector3 position, Quaternion rotation,
+                                 Transform* parent) {
     if (!original || !original->IsAlive()) {
         Log::Error("The object you want to instantiate is null.");
         return nullptr;
@@ -466,7 +520,8 @@ GameObject* Runtime::Instantiate(GameObject* original, Vector3 position, Quatern
     }
     rt->SetPosition(position);
     rt->SetRotation(rotation);
-    for (auto& o : build.objects) Register(std::move(o));
+    for (auto& o : build.objects)
+        Register(std::move(o));
     PropagateActive(root, !parent || parent->gameObject()->activeInHierarchy());
     return root;
 }
@@ -474,7 +529,8 @@ GameObject* Runtime::Instantiate(GameObject* original, Vector3 position, Quatern
 // ---- sequences -------------------------------------------------------------------------------
 
 void Runtime::StartSequence(Behaviour* host, std::string name, Sequence sequence) {
-    if (!sequence.Valid()) return;
+    if (!sequence.Valid())
+        return;
     auto task = std::make_unique<SequenceTask>();
     task->host = host;
     task->name = std::move(name);
@@ -493,7 +549,8 @@ void Runtime::ResumeTask(SequenceTask& task) {
     task.running = false;
     if (task.finished || task.stopRequested) {
         task.finished = true;
-        if (task.root) task.root.destroy();
+        if (task.root)
+            task.root.destroy();
         task.root = {};
         task.leaf = {};
         task.predicate = nullptr;
@@ -502,13 +559,15 @@ void Runtime::ResumeTask(SequenceTask& task) {
 
 void Runtime::StopSequences(Behaviour* host, std::string_view name, bool all) {
     for (const auto& t : tasks) {
-        if (t->host != host || t->finished || (!all && t->name != name)) continue;
+        if (t->host != host || t->finished || (!all && t->name != name))
+            continue;
         if (t->running) {
             t->stopRequested = true;  // It is on the call stack: end it once it suspends.
             continue;
         }
         t->finished = true;
-        if (t->root) t->root.destroy();
+        if (t->root)
+            t->root.destroy();
         t->root = {};
         t->leaf = {};
         t->predicate = nullptr;
@@ -517,7 +576,8 @@ void Runtime::StopSequences(Behaviour* host, std::string_view name, bool all) {
 
 bool Runtime::IsSequenceRunning(const Behaviour* host, std::string_view name) const {
     for (const auto& t : tasks) {
-        if (t->host == host && !t->finished && !t->stopRequested && t->name == name) return true;
+        if (t->host == host && !t->finished && !t->stopRequested && t->name == name)
+            return true;
     }
     return false;
 }
@@ -525,25 +585,40 @@ bool Runtime::IsSequenceRunning(const Behaviour* host, std::string_view name) co
 void Runtime::ResumeSequences(bool fixedStep, bool endOfFrame) {
     for (size_t i = 0, n = tasks.size(); i < n; ++i) {
         SequenceTask& t = *tasks[i];
-        if (t.finished || t.running) continue;
+        if (t.finished || t.running)
+            continue;
         bool ready = false;
         const bool laterFrame = Time::frameCount > t.frame;
         switch (t.wait) {
-            case WaitKind::FixedUpdate: ready = fixedStep; break;
-            case WaitKind::EndOfFrame: ready = endOfFrame; break;
-            case WaitKind::NextFrame: ready = !fixedStep && !endOfFrame && laterFrame; break;
+            case WaitKind::FixedUpdate:
+                ready = fixedStep;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case WaitKind::NextFrame:
+                ready = !fixedStep && !endOfFrame && laterFrame;
+                break;
             case WaitKind::Seconds:
                 ready = !fixedStep && !endOfFrame && laterFrame && Time::time >= t.until;
                 break;
             case WaitKind::SecondsRealtime:
                 ready = !fixedStep && !endOfFrame && laterFrame && Time::realtimeSinceStartup >= t.until;
                 break;
-            case WaitKind::Until: ready = !fixedStep && !endOfFrame && laterFrame && t.predicate(); break;
-            case WaitKind::While: ready = !fixedStep && !endOfFrame && laterFrame && !t.predicate(); break;
-            case WaitKind::Signal: ready = !fixedStep && !endOfFrame && laterFrame && t.signal.IsDone(); break;
-            case WaitKind::None: break;
+            case WaitKind::Until:
+                ready = !fixedStep && !endOfFrame && laterFrame && t.predicate();
+                break;
+            case WaitKind::While:
+                ready = !fixedStep && !endOfFrame && laterFrame && !t.predicate();
+                break;
+            case WaitKind::Signal:
+                ready = !fixedStep && !endOfFrame && laterFrame && t.signal.IsDone();
+                break;
+            case WaitKind::None:
+                break;
         }
-        if (ready) ResumeTask(t);
+        if (ready)
+            ResumeTask(t);
     }
 }
 
@@ -552,8 +627,9 @@ void Runtime::ResumeSequences(bool fixedStep, bool endOfFrame) {
 void Runtime::ScheduleInvoke(Behaviour* target, std::string_view method, float delay, float repeatRate) {
     const MessageInfo* m = target->type() ? target->type()->FindMessage(method) : nullptr;
     if (!m || m->arity != 0) {
-        Log::Warning("Trying to Invoke method: " + (target->type() ? target->type()->name : std::string("?")) + "." +
-                     std::string(method) + " couldn't be called.");
+        Log::Warning(
+            "Trying to Invoke method: " + (target->type() ? target->type()->name : std::string("?")) + "." +
+            std::string(method) + " couldn't be called.");
         return;
     }
     delayedCalls.push_back({Ref<Behaviour>(target), m, std::string(method), Time::time + std::max(delay, 0.f),
@@ -562,20 +638,23 @@ void Runtime::ScheduleInvoke(Behaviour* target, std::string_view method, float d
 
 void Runtime::CancelInvokes(Behaviour* target, std::string_view method, bool all) {
     for (DelayedCall& c : delayedCalls) {
-        if (c.target.Unchecked() == target && (all || c.method == method)) c.cancelled = true;
+        if (c.target.Unchecked() == target && (all || c.method == method))
+            c.cancelled = true;
     }
 }
 
 bool Runtime::IsInvoking(const Behaviour* target, std::string_view method) const {
     for (const DelayedCall& c : delayedCalls) {
-        if (!c.cancelled && c.target.Get() == target && c.method == method) return true;
+        if (!c.cancelled && c.target.Get() == target && c.method == method)
+            return true;
     }
     return false;
 }
 
 void Runtime::RunDelayedCalls() {
     for (size_t i = 0, n = delayedCalls.size(); i < n; ++i) {
-        if (delayedCalls[i].cancelled || delayedCalls[i].due > Time::time) continue;
+        if (delayedCalls[i].cancelled || delayedCalls[i].due > Time::time)
+            continue;
         Behaviour* target = delayedCalls[i].target.Get();
         const MessageInfo* m = delayedCalls[i].message;
         if (delayedCalls[i].repeatRate > 0.f) {
@@ -598,7 +677,8 @@ int Runtime::objectCount() const {
 }
 
 int Runtime::behaviourCount() const {
-    return static_cast<int>(std::count_if(behaviours.begin(), behaviours.end(), [](Behaviour* b) { return b; }));
+    return static_cast<int>(
+        std::count_if(behaviours.begin(), behaviours.end(), [](Behaviour* b) { return b; }));
 }
 
 // ---- free functions --------------------------------------------------------------------------
@@ -609,13 +689,19 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
 GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
     return Runtime::Current()->Instantiate(original, position, rotation, parent);
 }
-void Destroy(Object* target, float delay) { Runtime::Current()->Destroy(target, delay); }
-void DestroyImmediate(Object* target) { Runtime::Current()->DestroyImmediate(target); }
+void Destroy(Object* target, float delay) {
+    Runtime::Current()->Destroy(target, delay);
+}
+void DestroyImmediate(Object* target) {
+    Runtime::Current()->DestroyImmediate(target);
+}
 void DontDestroyOnLoad(GameObject* object) {
-    if (object) object->transform()->root()->gameObject()->keepOnSceneLoad = true;
+    if (object)
+        object->transform()->root()->gameObject()->keepOnSceneLoad = true;
 }
 void SendMessage(GameObject* target, std::string_view method, const Value& argument) {
-    if (target) target->SendMessage(method, argument);
+    if (target)
+        target->SendMessage(method, argument);
 }
 
 }  // namespace Engine

@@ -60,7 +60,8 @@ public:
     static GameObject* CloneTree(GameObject* original, SceneBuild& into);
     // Copies `original` and its children; references inside the copy point into the copy.
     GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
-    GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
 
     // Takes effect at the end of the frame in which `delay` seconds of game time have passed.
     void Destroy(Object* target, float delay = 0.f);
@@ -70,7 +71,8 @@ public:
     template <class F>
     void ForEachObject(F&& f) const {
         for (const auto& o : objects) {
-            if (o && !o->destroying) f(o.get());
+            if (o && !o->destroying)
+                f(o.get());
         }
     }
     int objectCount() const;
@@ -144,7 +146,8 @@ private:
 
 // The engine calls game code uses, on the current runtime.
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
-GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 void Destroy(Object* target, float delay = 0.f);
 void DestroyImmediate(Object* target);
 void DontDestroyOnLoad(GameObject* object);
@@ -154,7 +157,8 @@ template <class T>
 T* FindObjectOfType() {
     T* found = nullptr;
     Runtime::Current()->ForEachObject([&](GameObject* go) {
-        if (!found && go->activeInHierarchy()) found = go->GetComponent<T>();
+        if (!found && go->activeInHierarchy())
+            found = go->GetComponent<T>();
     });
     return found;
 }
@@ -163,7 +167,8 @@ template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
     Runtime::Current()->ForEachObject([&](GameObject* go) {
-        if (go->activeInHierarchy()) go->GetComponents<T>(out);
+        if (go->activeInHierarchy())
+            go->GetComponents<T>(out);
     });
     return out;
 }

@@ -4,7 +4,11 @@
 
 namespace Engine {
 
-void SceneManager::LoadScene(int buildIndex) { Runtime::Current()->RequestSceneLoad(buildIndex); }
-int SceneManager::activeSceneIndex() { return Runtime::Current()->activeSceneIndex(); }
+void SceneManager::LoadScene(int buildIndex) {
+    Runtime::Current()->RequestSceneLoad(buildIndex);
+}
+int SceneManager::activeSceneIndex() {
+    return Runtime::Current()->activeSceneIndex();
+}
 
 }  // namespace Engine

@@ -13,7 +13,17 @@
 namespace Engine {
 
 // What a suspended sequence waits for before the runtime resumes it.
-enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, FixedUpdate, EndOfFrame, Until, While, Signal };
+enum class WaitKind {
+    None,
+    NextFrame,
+    Seconds,
+    SecondsRealtime,
+    FixedUpdate,
+    EndOfFrame,
+    Until,
+    While,
+    Signal
+};
 
 // A one-shot flag something else raises (a tween's end); sequences can wait for it.
 class Completion {
@@ -78,7 +88,8 @@ public:
 
 private:
     void Destroy() {
-        if (handle) handle.destroy();
+        if (handle)
+            handle.destroy();
         handle = {};
     }
     Handle handle;
@@ -91,7 +102,9 @@ struct Sequence::ChildAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline Sequence::ChildAwaiter Sequence::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+inline Sequence::ChildAwaiter Sequence::operator co_await() && {
+    return ChildAwaiter{std::move(*this)};
+}
 
 // The runtime's record of one started sequence and what its innermost coroutine waits for.
 struct SequenceTask {
@@ -121,18 +134,30 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}, {}}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0.0, {}, {}};
+}
 // Game time: stands still at time scale 0.
-inline WaitAwaiter WaitForSeconds(float seconds) { return {WaitKind::Seconds, seconds, {}, {}}; }
-inline WaitAwaiter WaitForSecondsRealtime(float seconds) { return {WaitKind::SecondsRealtime, seconds, {}, {}}; }
-inline WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0.0, {}, {}}; }
-inline WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}, {}}; }
+inline WaitAwaiter WaitForSeconds(float seconds) {
+    return {WaitKind::Seconds, seconds, {}, {}};
+}
+inline WaitAwaiter WaitForSecondsRealtime(float seconds) {
+    return {WaitKind::SecondsRealtime, seconds, {}, {}};
+}
+inline WaitAwaiter WaitForFixedUpdate() {
+    return {WaitKind::FixedUpdate, 0.0, {}, {}};
+}
+inline WaitAwaiter WaitForEndOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0, {}, {}};
+}
 inline WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {WaitKind::Until, 0.0, std::move(predicate), {}};
 }
 inline WaitAwaiter WaitWhile(std::function<bool()> predicate) {
     return {WaitKind::While, 0.0, std::move(predicate), {}};
 }
-inline WaitAwaiter WaitFor(Completion completion) { return {WaitKind::Signal, 0.0, {}, std::move(completion)}; }
+inline WaitAwaiter WaitFor(Completion completion) {
+    return {WaitKind::Signal, 0.0, {}, std::move(completion)};
+}
 
 }  // namespace Engine

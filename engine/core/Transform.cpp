@@ -8,13 +8,16 @@ namespace Engine {
 
 void Transform::MarkDirty() {
     hasChanged = true;
-    if (worldDirty) return;  // Everything below a dirty transform is dirty already.
+    if (worldDirty)
+        return;  // Everything below a dirty transform is dirty already.
     worldDirty = true;
-    for (Transform* c : children) c->MarkDirty();
+    for (Transform* c : children)
+        c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
-    if (!worldDirty) return;
+    if (!worldDirty)
+        return;
     if (parentTransform) {
         parentTransform->UpdateWorld();
         const Transform& p = *parentTransform;
@@ -102,7 +105,8 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {
     Vector3 d = target - position();
-    if (Vec::SqrMagnitude(d) < 1e-12f) return;
+    if (Vec::SqrMagnitude(d) < 1e-12f)
+        return;
     SetRotation(Quat::LookRotation(d, worldUp));
 }
 
@@ -132,14 +136,19 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     UpdateWorld();
-    return glm::translate(Matrix4x4(1.f), worldPos) * glm::mat4_cast(worldRot) * glm::scale(Matrix4x4(1.f), worldScl);
+    return glm::translate(Matrix4x4(1.f), worldPos) * glm::mat4_cast(worldRot) *
+           glm::scale(Matrix4x4(1.f), worldScl);
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parentTransform || newParent == this) return;
-    if (newParent && newParent->IsChildOf(*this)) return;  // Would make a loop.
+    if (newParent == parentTransform || newParent == this)
+        return;
+    if (newParent && newParent->IsChildOf(*this))
+        return;  // Would make a loop.
     Vector3 p = position();
     Quaternion q = rotation();
     Vector3 s = lossyScale();
@@ -148,26 +157,31 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parentTransform = newParent;
-    if (newParent) newParent->children.push_back(this);
+    if (newParent)
+        newParent->children.push_back(this);
     worldDirty = false;  // Force MarkDirty to walk the subtree.
     MarkDirty();
     if (worldPositionStays) {
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1, 1, 1);
-        SetLocalScale(Vector3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z));
+        SetLocalScale(Vector3(ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                              ps.z != 0 ? s.z / ps.z : s.z));
         SetPosition(p);
         SetRotation(q);
     }
-    if (GameObject* go = gameObject()) go->OnParentChanged();
+    if (GameObject* go = gameObject())
+        go->OnParentChanged();
 }
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parentTransform) t = t->parentTransform;
+    while (t->parentTransform)
+        t = t->parentTransform;
     return t;
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= childCount())
+        return nullptr;
     return children[static_cast<size_t>(index)];
 }
 
@@ -191,19 +205,22 @@ Transform* Transform::Find(std::string_view path) const {
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parentTransform) {
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     }
     return false;
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!parentTransform) return 0;
+    if (!parentTransform)
+        return 0;
     const auto& s = parentTransform->children;
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parentTransform) return;
+    if (!parentTransform)
+        return;
     auto& s = parentTransform->children;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
@@ -211,11 +228,13 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (parentTransform) SetSiblingIndex(static_cast<int>(parentTransform->children.size()));
+    if (parentTransform)
+        SetSiblingIndex(static_cast<int>(parentTransform->children.size()));
 }
 
 void Transform::DetachChildren() {
-    while (!children.empty()) children.back()->SetParent(nullptr, true);
+    while (!children.empty())
+        children.back()->SetParent(nullptr, true);
 }
 
 }  // namespace Engine

@@ -43,7 +43,9 @@ public:
     void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 target, Vector3 worldUp = Vector3(0, 1, 0));
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3(0, 1, 0)) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3(0, 1, 0)) {
+        LookAt(target.position(), worldUp);
+    }
 
     Vector3 TransformPoint(Vector3 p) const;
     Vector3 InverseTransformPoint(Vector3 p) const;

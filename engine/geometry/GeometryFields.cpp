@@ -30,9 +30,11 @@ bool FieldCodec<std::shared_ptr<TerrainData>>::Load(std::shared_ptr<TerrainData>
     static std::map<std::string, std::weak_ptr<TerrainData>> loaded;
     const std::string key = j.dump();
     if (auto it = loaded.find(key); it != loaded.end()) {
-        if ((out = it->second.lock())) return true;
+        if ((out = it->second.lock()))
+            return true;
     }
-    if (!GeometryFields::terrainReader(out, j, ctx)) return false;
+    if (!GeometryFields::terrainReader(out, j, ctx))
+        return false;
     loaded[key] = out;
     return true;
 }

@@ -23,14 +23,17 @@ template <>
 struct FieldCodec<std::shared_ptr<Mesh>> {
     static bool Load(std::shared_ptr<Mesh>& out, const Json& j, LoadContext& ctx);
     // Copies share the data: a copied dinosaur draws and collides with the same mesh.
-    static void Copy(const std::shared_ptr<Mesh>& src, std::shared_ptr<Mesh>& dst, CloneContext&) { dst = src; }
+    static void Copy(const std::shared_ptr<Mesh>& src, std::shared_ptr<Mesh>& dst, CloneContext&) {
+        dst = src;
+    }
 };
 
 template <>
 struct FieldCodec<std::shared_ptr<TerrainData>> {
     // The same description read twice (the terrain and its collider) gives the same data.
     static bool Load(std::shared_ptr<TerrainData>& out, const Json& j, LoadContext& ctx);
-    static void Copy(const std::shared_ptr<TerrainData>& src, std::shared_ptr<TerrainData>& dst, CloneContext&) {
+    static void Copy(const std::shared_ptr<TerrainData>& src, std::shared_ptr<TerrainData>& dst,
+                     CloneContext&) {
         dst = src;
     }
 };

@@ -13,21 +13,24 @@ void TerrainData::SetResolution(int res, Vector3 size) {
 }
 
 float TerrainData::GetHeight(int x, int z) const {
-    if (resolution == 0) return 0.f;
+    if (resolution == 0)
+        return 0.f;
     x = std::clamp(x, 0, resolution - 1);
     z = std::clamp(z, 0, resolution - 1);
     return heightSamples[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)];
 }
 
 void TerrainData::SetHeight(int x, int z, float h) {
-    if (x < 0 || z < 0 || x >= resolution || z >= resolution) return;
+    if (x < 0 || z < 0 || x >= resolution || z >= resolution)
+        return;
     heightSamples[static_cast<size_t>(z) * static_cast<size_t>(resolution) + static_cast<size_t>(x)] =
         std::clamp(h, 0.f, 1.f);
     ++changeCount;
 }
 
 float TerrainData::SampleHeight(float x, float z) const {
-    if (resolution < 2 || extent.x <= 0 || extent.z <= 0) return 0.f;
+    if (resolution < 2 || extent.x <= 0 || extent.z <= 0)
+        return 0.f;
     const float fx = std::clamp(x / extent.x, 0.f, 1.f) * static_cast<float>(resolution - 1);
     const float fz = std::clamp(z / extent.z, 0.f, 1.f) * static_cast<float>(resolution - 1);
     const int x0 = static_cast<int>(std::floor(fx)), z0 = static_cast<int>(std::floor(fz));
@@ -39,7 +42,8 @@ float TerrainData::SampleHeight(float x, float z) const {
 }
 
 Vector3 TerrainData::SampleNormal(float x, float z) const {
-    if (resolution < 2) return Vector3(0, 1, 0);
+    if (resolution < 2)
+        return Vector3(0, 1, 0);
     const float stepX = extent.x / static_cast<float>(resolution - 1);
     const float stepZ = extent.z / static_cast<float>(resolution - 1);
     const float dx = SampleHeight(x + stepX, z) - SampleHeight(x - stepX, z);
@@ -58,7 +62,8 @@ void TerrainData::SetAlphamapSize(int res, int layers) {
 }
 
 float TerrainData::GetAlpha(int x, int z, int layer) const {
-    if (alphaResolution == 0 || layer < 0 || layer >= alphaLayers) return 0.f;
+    if (alphaResolution == 0 || layer < 0 || layer >= alphaLayers)
+        return 0.f;
     x = std::clamp(x, 0, alphaResolution - 1);
     z = std::clamp(z, 0, alphaResolution - 1);
     return alphas[(static_cast<size_t>(z) * static_cast<size_t>(alphaResolution) + static_cast<size_t>(x)) *
@@ -67,7 +72,8 @@ float TerrainData::GetAlpha(int x, int z, int layer) const {
 }
 
 void TerrainData::SetAlpha(int x, int z, int layer, float weight) {
-    if (x < 0 || z < 0 || x >= alphaResolution || z >= alphaResolution || layer < 0 || layer >= alphaLayers) return;
+    if (x < 0 || z < 0 || x >= alphaResolution || z >= alphaResolution || layer < 0 || layer >= alphaLayers)
+        return;
     alphas[(static_cast<size_t>(z) * static_cast<size_t>(alphaResolution) + static_cast<size_t>(x)) *
                static_cast<size_t>(alphaLayers) +
            static_cast<size_t>(layer)] = weight;
@@ -75,12 +81,16 @@ void TerrainData::SetAlpha(int x, int z, int layer, float weight) {
 }
 
 int TerrainData::DominantLayer(float x, float z) const {
-    if (alphaResolution == 0 || extent.x <= 0 || extent.z <= 0) return 0;
-    const int ax = static_cast<int>(std::clamp(x / extent.x, 0.f, 1.f) * static_cast<float>(alphaResolution - 1) + 0.5f);
-    const int az = static_cast<int>(std::clamp(z / extent.z, 0.f, 1.f) * static_cast<float>(alphaResolution - 1) + 0.5f);
+    if (alphaResolution == 0 || extent.x <= 0 || extent.z <= 0)
+        return 0;
+    const int ax =
+        static_cast<int>(std::clamp(x / extent.x, 0.f, 1.f) * static_cast<float>(alphaResolution - 1) + 0.5f);
+    const int az =
+        static_cast<int>(std::clamp(z / extent.z, 0.f, 1.f) * static_cast<float>(alphaResolution - 1) + 0.5f);
     int best = 0;
     for (int l = 1; l < alphaLayers; ++l) {
-        if (GetAlpha(ax, az, l) > GetAlpha(ax, az, best)) best = l;
+        if (GetAlpha(ax, az, l) > GetAlpha(ax, az, best))
+            best = l;
     }
     return best;
 }

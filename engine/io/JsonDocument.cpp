@@ -20,10 +20,12 @@ public:
     using reference = const char&;
 
     TrackingIterator() = default;
-    TrackingIterator(const char* p, const char* base, size_t* furthest) : p(p), base(base), furthest(furthest) {}
+    TrackingIterator(const char* p, const char* base, size_t* furthest)
+        : p(p), base(base), furthest(furthest) {}
     reference operator*() const {
         size_t at = static_cast<size_t>(p - base);
-        if (at > *furthest) *furthest = at;
+        if (at > *furthest)
+            *furthest = at;
         return *p;
     }
     TrackingIterator& operator++() {
@@ -51,7 +53,8 @@ size_t SkipFiller(const std::string& text, size_t i) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ':') {
             ++i;
         } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-            while (i < text.size() && text[i] != '\n') ++i;
+            while (i < text.size() && text[i] != '\n')
+                ++i;
         } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
             size_t end = text.find("*/", i + 2);
             i = end == std::string::npos ? text.size() : end + 2;
@@ -117,8 +120,10 @@ struct PositionSax {
         // A string token is reported where it closes; point at where it opens.
         if (errorAt < text->size() && (*text)[errorAt] == '"') {
             size_t open = errorAt;
-            while (open > 0 && !((*text)[open - 1] == '"' && (open < 2 || (*text)[open - 2] != '\\'))) --open;
-            if (open > 0) errorAt = open - 1;
+            while (open > 0 && !((*text)[open - 1] == '"' && (open < 2 || (*text)[open - 2] != '\\')))
+                --open;
+            if (open > 0)
+                errorAt = open - 1;
         }
         std::string what = ex.what();
         // nlohmann writes "... parse error at line L, column C: detail"; keep the detail.
@@ -167,12 +172,15 @@ bool JsonDocument::Parse(std::string source, std::string path, std::string& erro
     // The DOM walked in document order meets values in the order the SAX pass saw them.
     size_t next = 0;
     auto walk = [&](auto& self, const Json& v) -> void {
-        if (next < sax.positions.size()) offsets[&v] = sax.positions[next];
+        if (next < sax.positions.size())
+            offsets[&v] = sax.positions[next];
         ++next;
         if (v.is_object()) {
-            for (auto it = v.begin(); it != v.end(); ++it) self(self, it.value());
+            for (auto it = v.begin(); it != v.end(); ++it)
+                self(self, it.value());
         } else if (v.is_array()) {
-            for (const Json& e : v) self(self, e);
+            for (const Json& e : v)
+                self(self, e);
         }
     };
     walk(walk, json);

@@ -20,7 +20,9 @@ public:
     const std::string& path() const { return filePath; }
     // "path:line:column" where a value of this document starts.
     std::string Where(const Json& value) const;
-    std::string Describe(const Json& value, std::string_view what) const { return Where(value) + ": " + std::string(what); }
+    std::string Describe(const Json& value, std::string_view what) const {
+        return Where(value) + ": " + std::string(what);
+    }
 
 private:
     std::string LineColumn(size_t offset) const;

@@ -20,7 +20,8 @@ public:
     static T* Load(const std::string& path) {
         Key key{path, std::type_index(typeid(T))};
         auto& cache = Cache();
-        if (auto it = cache.find(key); it != cache.end()) return static_cast<T*>(it->second.get());
+        if (auto it = cache.find(key); it != cache.end())
+            return static_cast<T*>(it->second.get());
         std::string file = FindFile(path, ".json");
         if (file.empty()) {
             Log::Error("resources/" + path + ".json:1:1: cannot be found under the asset folders");
@@ -32,7 +33,8 @@ public:
             Log::Error("resources/" + path + ": no scene loader to read it with");
             return nullptr;
         }
-        if (!loader->LoadFields(file, FieldCodec<T>::Descriptor(), asset.get())) return nullptr;
+        if (!loader->LoadFields(file, FieldCodec<T>::Descriptor(), asset.get()))
+            return nullptr;
         T* raw = asset.get();
         cache[key] = std::move(asset);
         return raw;
@@ -50,7 +52,9 @@ private:
         bool operator==(const Key& o) const { return path == o.path && type == o.type; }
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const { return std::hash<std::string>()(k.path) ^ k.type.hash_code(); }
+        size_t operator()(const Key& k) const {
+            return std::hash<std::string>()(k.path) ^ k.type.hash_code();
+        }
     };
     static std::unordered_map<Key, std::shared_ptr<void>, KeyHash>& Cache();
 };

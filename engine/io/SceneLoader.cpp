@@ -23,17 +23,20 @@ public:
     bool failed = false;
 
     void Error(const Json& at, std::string_view what) override {
-        if (!failed) Log::Error(doc.Describe(at, what));
+        if (!failed)
+            Log::Error(doc.Describe(at, what));
         failed = true;
     }
 
-    void ResolveObjectLater(const Json& at, std::string path, std::function<bool(GameObject*)> assign) override {
+    void ResolveObjectLater(const Json& at, std::string path,
+                            std::function<bool(GameObject*)> assign) override {
         pending.push_back({&at, std::move(path), current, std::move(assign)});
     }
 
     GameObject* LoadTemplate(const Json& at, const std::string& path) override {
         GameObject* root = loader.LoadTemplate(path);
-        if (!root) Error(at, "template \"" + path + "\" couldn't be loaded");
+        if (!root)
+            Error(at, "template \"" + path + "\" couldn't be loaded");
         return root;
     }
 
@@ -50,11 +53,13 @@ public:
                 return nullptr;
             }
             GameObject* original = LoadTemplate(t, t.get<std::string>());
-            if (!original) return nullptr;
+            if (!original)
+                return nullptr;
             SceneBuild copy;
             go = Runtime::CloneTree(original, copy);
             go->name = original->name;
-            for (auto& o : copy.objects) build.objects.push_back(std::move(o));
+            for (auto& o : copy.objects)
+                build.objects.push_back(std::move(o));
         } else {
             build.objects.push_back(Runtime::CreateDetached("GameObject"));
             go = build.objects.back().get();
@@ -73,7 +78,8 @@ public:
 
     bool ResolveAll() {
         for (Pending& p : pending) {
-            if (failed) return false;
+            if (failed)
+                return false;
             GameObject* target = FindPath(p.path, p.from);
             if (!target) {
                 Error(*p.at, "no object \"" + p.path + "\" in this file");
@@ -100,30 +106,39 @@ private:
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             const Json& v = it.value();
-            if (key == "template") continue;
+            if (key == "template")
+                continue;
             if (key == "name") {
-                if (!ReadString(v, go->name)) return false;
+                if (!ReadString(v, go->name))
+                    return false;
             } else if (key == "tag") {
-                if (!ReadString(v, go->tag)) return false;
+                if (!ReadString(v, go->tag))
+                    return false;
             } else if (key == "layer") {
-                if (!ReadLayer(v, go->layer)) return false;
+                if (!ReadLayer(v, go->layer))
+                    return false;
             } else if (key == "active") {
                 bool active = true;
-                if (!FieldCodec<bool>::Load(active, v, *this)) return false;
+                if (!FieldCodec<bool>::Load(active, v, *this))
+                    return false;
                 go->SetActive(active);
             } else if (key == "keepOnSceneLoad") {
-                if (!FieldCodec<bool>::Load(go->keepOnSceneLoad, v, *this)) return false;
+                if (!FieldCodec<bool>::Load(go->keepOnSceneLoad, v, *this))
+                    return false;
             } else if (key == "transform") {
-                if (!ReadTransform(v, go->transform())) return false;
+                if (!ReadTransform(v, go->transform()))
+                    return false;
             } else if (key == "components") {
-                if (!ReadComponents(v, go)) return false;
+                if (!ReadComponents(v, go))
+                    return false;
             } else if (key == "children") {
                 if (!v.is_array()) {
                     Error(v, "expected an array of objects");
                     return false;
                 }
                 for (const Json& child : v) {
-                    if (!BuildObject(child, go->transform())) return false;
+                    if (!BuildObject(child, go->transform()))
+                        return false;
                 }
             } else {
                 Error(v, "objects have no key \"" + key + "\"");
@@ -138,11 +153,14 @@ private:
     bool ReadLayer(const Json& v, int& out) {
         if (v.is_string()) {
             out = Layers::NameToLayer(v.get<std::string>());
-            if (out < 0) Error(v, "no layer is named \"" + v.get<std::string>() + "\"");
+            if (out < 0)
+                Error(v, "no layer is named \"" + v.get<std::string>() + "\"");
             return out >= 0;
         }
-        if (!FieldCodec<int>::Load(out, v, *this)) return false;
-        if (out < 0 || out >= Layers::kCount) Error(v, "a layer is 0 to 31");
+        if (!FieldCodec<int>::Load(out, v, *this))
+            return false;
+        if (out < 0 || out >= Layers::kCount)
+            Error(v, "a layer is 0 to 31");
         return !failed;
     }
 
@@ -157,10 +175,14 @@ private:
                 Error(it.value(), "a transform has no key \"" + it.key() + "\"");
                 return false;
             }
-            if (!FieldCodec<Vector3>::Load(value, it.value(), *this)) return false;
-            if (it.key() == "position") t->SetLocalPosition(value);
-            if (it.key() == "rotation") t->SetLocalEulerAngles(value);
-            if (it.key() == "scale") t->SetLocalScale(value);
+            if (!FieldCodec<Vector3>::Load(value, it.value(), *this))
+                return false;
+            if (it.key() == "position")
+                t->SetLocalPosition(value);
+            if (it.key() == "rotation")
+                t->SetLocalEulerAngles(value);
+            if (it.key() == "scale")
+                t->SetLocalScale(value);
         }
         return true;
     }
@@ -184,21 +206,27 @@ private:
             }
             Component* component = nullptr;
             for (const auto& existing : go->components()) {
-                if (existing->type() == type) component = existing.get();
+                if (existing->type() == type)
+                    component = existing.get();
             }
-            if (!component) component = go->AddComponent(*type);
+            if (!component)
+                component = go->AddComponent(*type);
             if (c.contains("enabled")) {
                 bool enabled = true;
-                if (!FieldCodec<bool>::Load(enabled, c["enabled"], *this)) return false;
-                if (auto* b = dynamic_cast<Behaviour*>(component)) b->SetEnabled(enabled);
+                if (!FieldCodec<bool>::Load(enabled, c["enabled"], *this))
+                    return false;
+                if (auto* b = dynamic_cast<Behaviour*>(component))
+                    b->SetEnabled(enabled);
             }
-            if (!type->LoadFields(type->self(component), c, *this, kSkip)) return false;
+            if (!type->LoadFields(type->self(component), c, *this, kSkip))
+                return false;
         }
         return true;
     }
 
     GameObject* FindPath(const std::string& path, GameObject* from) const {
-        if (path == ".") return from;
+        if (path == ".")
+            return from;
         if (path.rfind("./", 0) == 0) {
             Transform* t = from ? from->transform()->Find(path.substr(2)) : nullptr;
             return t ? t->gameObject() : nullptr;
@@ -206,9 +234,12 @@ private:
         size_t slash = path.find('/');
         std::string first = path.substr(0, slash);
         for (GameObject* root : build.roots) {
-            if (root->name != first) continue;
-            if (slash == std::string::npos) return root;
-            if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+            if (root->name != first)
+                continue;
+            if (slash == std::string::npos)
+                return root;
+            if (Transform* t = root->transform()->Find(path.substr(slash + 1)))
+                return t->gameObject();
         }
         return nullptr;
     }
@@ -226,15 +257,19 @@ SceneLoader::SceneLoader(Runtime& rt) : runtime(rt) {
 }
 
 SceneLoader::~SceneLoader() {
-    if (g_loader == this) g_loader = nullptr;
+    if (g_loader == this)
+        g_loader = nullptr;
     runtime.SetSceneSource(nullptr);
 }
 
-SceneLoader* SceneLoader::Current() { return g_loader; }
+SceneLoader* SceneLoader::Current() {
+    return g_loader;
+}
 
 std::string SceneLoader::FindFile(const std::string& path) const {
     std::string resolved = AssetPaths::Resolve(path);
-    if (!resolved.empty()) return resolved;
+    if (!resolved.empty())
+        return resolved;
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec) ? path : std::string();
 }
@@ -318,16 +353,19 @@ bool SceneLoader::BuildSceneFile(const std::string& path, SceneBuild& out) {
         }
     }
     for (const Json& o : root["objects"]) {
-        if (!builder.BuildObject(o, nullptr)) return false;
+        if (!builder.BuildObject(o, nullptr))
+            return false;
     }
-    if (!builder.ResolveAll()) return false;
+    if (!builder.ResolveAll())
+        return false;
     out = std::move(build);
     return true;
 }
 
 bool SceneLoader::LoadSceneFileNow(const std::string& path) {
     SceneBuild build;
-    if (!BuildSceneFile(path, build)) return false;
+    if (!BuildSceneFile(path, build))
+        return false;
     runtime.ReplaceScene(build, -1);
     return true;
 }
@@ -337,7 +375,8 @@ void SceneLoader::SetTemplateLoader(const std::string& extension, TemplateLoader
 }
 
 GameObject* SceneLoader::LoadTemplate(const std::string& assetPath) {
-    if (auto it = templateCache.find(assetPath); it != templateCache.end()) return it->second;
+    if (auto it = templateCache.find(assetPath); it != templateCache.end())
+        return it->second;
     if (loadingTemplates.count(assetPath)) {
         Log::Error(assetPath + ":1:1: the template contains itself");
         return nullptr;
@@ -347,7 +386,8 @@ GameObject* SceneLoader::LoadTemplate(const std::string& assetPath) {
         loadingTemplates.insert(assetPath);
         GameObject* root = it->second(assetPath);
         loadingTemplates.erase(assetPath);
-        if (root) templateCache[assetPath] = root;
+        if (root)
+            templateCache[assetPath] = root;
         return root;
     }
     std::string file = AssetPaths::Resolve(assetPath);
@@ -366,7 +406,8 @@ GameObject* SceneLoader::LoadTemplate(const std::string& assetPath) {
     TreeBuilder builder(*this, doc, build);
     bool ok = builder.BuildObject(doc.root(), nullptr) && builder.ResolveAll();
     loadingTemplates.erase(assetPath);
-    if (!ok) return nullptr;
+    if (!ok)
+        return nullptr;
     GameObject* root = runtime.KeepTemplate(build);
     templateCache[assetPath] = root;
     return root;

@@ -31,7 +31,9 @@ public:
 
     bool LoadBuildList(const std::string& assetPath = "scenes/build.json");
     int SceneCount() const override { return static_cast<int>(scenePaths.size()); }
-    const std::string& ScenePath(int buildIndex) const { return scenePaths.at(static_cast<size_t>(buildIndex)); }
+    const std::string& ScenePath(int buildIndex) const {
+        return scenePaths.at(static_cast<size_t>(buildIndex));
+    }
     bool BuildScene(int buildIndex, SceneBuild& out) override;
     // A scene by asset path or file path (fixtures, showcases).
     bool BuildSceneFile(const std::string& path, SceneBuild& out);

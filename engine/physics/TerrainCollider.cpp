@@ -4,7 +4,8 @@
 
 namespace Engine {
 
-// A scene gives the collider the same "terrainData" description as its terrain: both then share one height field.
+// A scene gives the collider the same "terrainData" description as its terrain: both then share one height
+// field.
 void TerrainCollider::Describe(TypeInfo<TerrainCollider>& t) {
     t.Base<Collider>().Field("terrainData", &TerrainCollider::terrainData);
 }

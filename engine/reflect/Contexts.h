@@ -18,8 +18,10 @@ public:
     // Reports `what` at the position of `at` in its file; the load then fails.
     virtual void Error(const Json& at, std::string_view what) = 0;
     // `path` names an object of the tree being loaded ("Root/Child", or "./Child" from the object whose
-    // field this is); `assign` runs once the whole tree exists and returns false when the object does not fit.
-    virtual void ResolveObjectLater(const Json& at, std::string path, std::function<bool(GameObject*)> assign) = 0;
+    // field this is); `assign` runs once the whole tree exists and returns false when the object does not
+    // fit.
+    virtual void ResolveObjectLater(const Json& at, std::string path,
+                                    std::function<bool(GameObject*)> assign) = 0;
     // The root of a template tree by its asset path, loaded once per run; null after an error.
     virtual GameObject* LoadTemplate(const Json& at, const std::string& path) = 0;
 };

@@ -110,7 +110,8 @@ template <>
 struct FieldCodec<Vector4> : PlainCopy<Vector4> {
     static bool Load(Vector4& out, const Json& j, LoadContext& ctx) {
         float v[4];
-        if (!LoadNumbers(v, 4, j, ctx)) return false;
+        if (!LoadNumbers(v, 4, j, ctx))
+            return false;
         out = Vector4(v[0], v[1], v[2], v[3]);
         return true;
     }
@@ -121,7 +122,8 @@ template <>
 struct FieldCodec<Quaternion> : PlainCopy<Quaternion> {
     static bool Load(Quaternion& out, const Json& j, LoadContext& ctx) {
         Vector3 e;
-        if (!LoadNumbers(&e.x, 3, j, ctx)) return false;
+        if (!LoadNumbers(&e.x, 3, j, ctx))
+            return false;
         out = Quat::Euler(e);
         return true;
     }
@@ -137,13 +139,15 @@ struct FieldCodec<std::vector<T>> {
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<T>::Load(out[i], j[i], ctx)) return false;
+            if (!FieldCodec<T>::Load(out[i], j[i], ctx))
+                return false;
         }
         return true;
     }
     static void Copy(const std::vector<T>& src, std::vector<T>& dst, CloneContext& ctx) {
         dst.resize(src.size());
-        for (size_t i = 0; i < src.size(); ++i) FieldCodec<T>::Copy(src[i], dst[i], ctx);
+        for (size_t i = 0; i < src.size(); ++i)
+            FieldCodec<T>::Copy(src[i], dst[i], ctx);
     }
 };
 

@@ -19,7 +19,8 @@ public:
     // T derives from Engine::Component and has `static void Describe(TypeInfo<T>&)`.
     template <class T>
     const TypeDescriptor& Register(std::string name) {
-        if (const TypeDescriptor* existing = Find(std::type_index(typeid(T)))) return *existing;
+        if (const TypeDescriptor* existing = Find(std::type_index(typeid(T))))
+            return *existing;
         auto d = std::make_unique<TypeDescriptor>();
         d->name = std::move(name);
         d->type = typeid(T);

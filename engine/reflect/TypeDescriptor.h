@@ -43,7 +43,8 @@ public:
     const MessageInfo* FindMessage(std::string_view messageName) const;
 
     // Sets every field named in `object` (a JSON object); an unknown name is an error.
-    bool LoadFields(void* target, const Json& object, LoadContext& ctx, const std::vector<std::string>& skip) const;
+    bool LoadFields(void* target, const Json& object, LoadContext& ctx,
+                    const std::vector<std::string>& skip) const;
     void CopyFields(const void* src, void* dst, CloneContext& ctx) const;
 };
 

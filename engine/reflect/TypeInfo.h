@@ -33,8 +33,7 @@ public:
 
     // Takes over the fields of base class `B` (its messages stay its own).
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeInfo& Base() {
+    requires std::is_base_of_v<B, T> TypeInfo& Base() {
         TypeDescriptor base;
         TypeInfo<B> builder(base);
         B::Describe(builder);
@@ -45,7 +44,8 @@ public:
                 return load(static_cast<B*>(static_cast<T*>(self)), j, ctx);
             };
             wrapped.copy = [copy = f.copy](const void* src, void* dst, CloneContext& ctx) {
-                copy(static_cast<const B*>(static_cast<const T*>(src)), static_cast<B*>(static_cast<T*>(dst)), ctx);
+                copy(static_cast<const B*>(static_cast<const T*>(src)), static_cast<B*>(static_cast<T*>(dst)),
+                     ctx);
             };
             d.fields.push_back(std::move(wrapped));
         }
@@ -59,7 +59,8 @@ public:
         m.name = std::move(name);
         m.arity = static_cast<int>(sizeof...(Args));
         m.call = [method](void* self, std::span<const Value> args) {
-            return CallWith<R, Args...>(static_cast<T*>(self), method, args, std::index_sequence_for<Args...>{});
+            return CallWith<R, Args...>(static_cast<T*>(self), method, args,
+                                        std::index_sequence_for<Args...>{});
         };
         d.messages.push_back(std::move(m));
         return *this;
@@ -67,11 +68,14 @@ public:
 
 private:
     template <class R, class... Args, size_t... I>
-    static bool CallWith(T* self, R (T::*method)(Args...), std::span<const Value> args, std::index_sequence<I...>) {
-        if (args.size() != sizeof...(Args)) return false;
+    static bool CallWith(T* self, R (T::*method)(Args...), std::span<const Value> args,
+                         std::index_sequence<I...>) {
+        if (args.size() != sizeof...(Args))
+            return false;
         std::tuple<std::decay_t<Args>...> values;
         bool ok = (args[I].TryGet(std::get<I>(values)) && ... && true);
-        if (!ok) return false;
+        if (!ok)
+            return false;
         (self->*method)(std::get<I>(values)...);
         return true;
     }
@@ -81,7 +85,9 @@ private:
 
 // Any plain struct with `static void Describe(TypeInfo<S>&)` is a field type too (nested settings).
 template <class S>
-    requires requires(TypeInfo<S>& t) { S::Describe(t); }
+requires requires(TypeInfo<S>& t) {
+    S::Describe(t);
+}
 struct FieldCodec<S> {
     static const TypeDescriptor& Descriptor() {
         static const TypeDescriptor d = [] {
@@ -92,7 +98,9 @@ struct FieldCodec<S> {
         }();
         return d;
     }
-    static bool Load(S& out, const Json& j, LoadContext& ctx) { return Descriptor().LoadFields(&out, j, ctx, {}); }
+    static bool Load(S& out, const Json& j, LoadContext& ctx) {
+        return Descriptor().LoadFields(&out, j, ctx, {});
+    }
     static void Copy(const S& src, S& dst, CloneContext& ctx) { Descriptor().CopyFields(&src, &dst, ctx); }
 };
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/geometry/Mesh.h"
 #include "engine/geometry/GeometryFields.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"

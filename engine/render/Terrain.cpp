@@ -128,8 +128,8 @@ struct TerrainDataReader {
             ctx.Error(j, "expected a terrain description object");
             return false;
         }
-        static const char* const kKeys[] = {"resolution", "size",  "heightmap",         "heightFile", "noise",
-                                            "alphamap",   "splat", "alphamapResolution"};
+        static const char* const kKeys[] = {"resolution", "size",     "heightmap", "heightFile",
+                                            "noise",      "alphamap", "splat",     "alphamapResolution"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (std::find_if(std::begin(kKeys), std::end(kKeys),
                              [&](const char* k) { return it.key() == k; }) == std::end(kKeys)) {
@@ -174,15 +174,18 @@ struct TerrainDataReader {
             const Json& h = j["heightFile"];
             const std::string file = h.is_string() ? AssetPaths::Resolve(h.get<std::string>()) : "";
             std::ifstream in(file, std::ios::binary);
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
             if (file.empty() || bytes.size() != static_cast<size_t>(res) * static_cast<size_t>(res) * 2) {
-                ctx.Error(h, file.empty() ? "height file not found under the asset folders"
-                                          : "height file does not hold resolution x resolution 16-bit samples");
+                ctx.Error(h, file.empty()
+                                 ? "height file not found under the asset folders"
+                                 : "height file does not hold resolution x resolution 16-bit samples");
                 return false;
             }
             for (int z = 0; z < res; ++z)
                 for (int x = 0; x < res; ++x) {
-                    const size_t i = (static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x)) * 2;
+                    const size_t i =
+                        (static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x)) * 2;
                     data->SetHeight(x, z, static_cast<float>(bytes[i] | (bytes[i + 1] << 8)) / 65535.f);
                 }
         } else if (heightImage.width > 0) {

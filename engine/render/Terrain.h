@@ -6,8 +6,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/geometry/Bounds.h"
-#include "engine/geometry/Mesh.h"
 #include "engine/geometry/GeometryFields.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/geometry/TerrainData.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Material.h"

@@ -14,15 +14,19 @@ public:
 
     void Switch() {
         for (const auto& o : hide) {
-            if (o) o->SetActive(false);
+            if (o)
+                o->SetActive(false);
         }
         for (const auto& o : show) {
-            if (o) o->SetActive(true);
+            if (o)
+                o->SetActive(true);
         }
     }
 
     static void Describe(Engine::TypeInfo<PanelSwitch>& t) {
-        t.Field("show", &PanelSwitch::show).Field("hide", &PanelSwitch::hide).Message("Switch", &PanelSwitch::Switch);
+        t.Field("show", &PanelSwitch::show)
+            .Field("hide", &PanelSwitch::hide)
+            .Message("Switch", &PanelSwitch::Switch);
     }
 };
 

@@ -12,7 +12,9 @@ public:
     bool load = false;
     bool show = false;
     static void Describe(Engine::TypeInfo<checknetwork>& t) {
-        t.Field("check", &checknetwork::check).Field("load", &checknetwork::load).Field("show", &checknetwork::show);
+        t.Field("check", &checknetwork::check)
+            .Field("load", &checknetwork::load)
+            .Field("show", &checknetwork::show);
     }
 };
 

@@ -7,18 +7,26 @@
 namespace Quorvane {
 
 void privacy::Start() {
-    if (Engine::Prefs::GetInt(ProgressKeys::IsChawal) == 1) showcani();
+    if (Engine::Prefs::GetInt(ProgressKeys::IsChawal) == 1)
+        showcani();
 }
 
-void privacy::toggleit() { togglekey = !togglekey; }
+void privacy::toggleit() {
+    togglekey = !togglekey;
+}
 
 void privacy::showcani() {
-    if (togglekey) Engine::Prefs::SetInt(ProgressKeys::IsChawal, 1);
-    if (dani) dani->SetActive(true);
-    if (cani) cani->SetActive(false);
+    if (togglekey)
+        Engine::Prefs::SetInt(ProgressKeys::IsChawal, 1);
+    if (dani)
+        dani->SetActive(true);
+    if (cani)
+        cani->SetActive(false);
 }
 
-void privacy::privacypolicy(std::string link) { Engine::UrlOpener::Open(link); }
+void privacy::privacypolicy(std::string link) {
+    Engine::UrlOpener::Open(link);
+}
 
 void privacy::Describe(Engine::TypeInfo<privacy>& t) {
     t.Field("togglekey", &privacy::togglekey)

@@ -9,7 +9,7 @@ namespace Quorvane {
 // The privacy notice: skipped for good once accepted with the agreement toggle on.
 class privacy : public Engine::Behaviour {
 public:
-    bool togglekey = false;            ///< The agreement toggle's state.
+    bool togglekey = false;                ///< The agreement toggle's state.
     Engine::Ref<Engine::GameObject> cani;  ///< The notice panel.
     Engine::Ref<Engine::GameObject> dani;  ///< The panel shown once the notice is dismissed.
 

@@ -7,8 +7,10 @@ namespace Quorvane {
 
 bool FirstRun::Apply() {
     using Engine::Prefs;
-    if (!Prefs::GetString(ProgressKeys::FirstTime).empty()) return false;
-    if (Prefs::GetInt(ProgressKeys::Level) == 0) Prefs::SetInt(ProgressKeys::Level, 1);
+    if (!Prefs::GetString(ProgressKeys::FirstTime).empty())
+        return false;
+    if (Prefs::GetInt(ProgressKeys::Level) == 0)
+        Prefs::SetInt(ProgressKeys::Level, 1);
     Prefs::SetString(ProgressKeys::BGun(1), "true");
     Prefs::SetString(ProgressKeys::BGun(2), "true");
     Prefs::SetString(ProgressKeys::BGun(3), "false");

@@ -29,7 +29,8 @@ void GameManager::Start() {
     dinoKilled = 0;
 
     destination.clear();
-    for (Engine::GameObject* end : Engine::GameObject::FindGameObjectsWithTag("end")) destination.emplace_back(end);
+    for (Engine::GameObject* end : Engine::GameObject::FindGameObjectsWithTag("end"))
+        destination.emplace_back(end);
     if (!F_player) {
         Engine::Log::Error("GameManager has no player. Error in: " + name());
         return;
@@ -43,7 +44,8 @@ void GameManager::Start() {
     }
 
     for (const auto& c : F_player->components()) {
-        if (c->type() && c->type()->name == "RadarSystem_New") radar = dynamic_cast<Engine::Behaviour*>(c.get());
+        if (c->type() && c->type()->name == "RadarSystem_New")
+            radar = dynamic_cast<Engine::Behaviour*>(c.get());
     }
     playerHealth = F_player->GetComponentInChildren<Gunline::IHealth>(true);
     spawner = GetComponent<RandomObjects>();
@@ -60,7 +62,8 @@ void GameManager::Start() {
 }
 
 void GameManager::SetLabel(Engine::Text* label, int value) {
-    if (label) label->text = std::to_string(value);
+    if (label)
+        label->text = std::to_string(value);
 }
 
 void GameManager::Update() {
@@ -68,12 +71,14 @@ void GameManager::Update() {
     SetLabel(F_txtScore, score);
     SetLabel(F_txtTot, score + bonus);
     SetLabel(F_lvlTxt, MainMenu::currentLevel);
-    if (F_lvlPrcntTxt) F_lvlPrcntTxt->text = std::to_string(Engine::Mathf::RoundToInt(RandomObjects::lvlPrecnt)) + " % ";
+    if (F_lvlPrcntTxt)
+        F_lvlPrcntTxt->text = std::to_string(Engine::Mathf::RoundToInt(RandomObjects::lvlPrecnt)) + " % ";
 
     if (level_failed) {
         failedSeen = true;
         AdvertisingSystem::ShowCpVideoAd();
-        if (F_failed_panel) F_failed_panel->SetActive(true);
+        if (F_failed_panel)
+            F_failed_panel->SetActive(true);
         SetRadarEnabled(false);
         Engine::Time::timeScale = 0.f;
         level_failed = false;
@@ -87,21 +92,26 @@ void GameManager::Update() {
         level_clear = false;
         if (MainMenu::currentLevel == 30 && F_succed_panel) {
             Engine::Transform* first = F_succed_panel->transform()->GetChild(0);
-            if (first && first->GetChild(0)) first->GetChild(0)->gameObject()->SetActive(false);
+            if (first && first->GetChild(0))
+                first->GetChild(0)->gameObject()->SetActive(false);
         }
     }
-    if (F_player) changeCamPos = F_player->transform()->position().y > 24.f;
+    if (F_player)
+        changeCamPos = F_player->transform()->position().y > 24.f;
 
-    if (playerHealth && playerHealth->HealthInPercent() <= 30 && Prefs::GetInt(ProgressKeys::TakeHealth) == 0 &&
-        F_gainBtn) {
+    if (playerHealth && playerHealth->HealthInPercent() <= 30 &&
+        Prefs::GetInt(ProgressKeys::TakeHealth) == 0 && F_gainBtn) {
         F_gainBtn->SetActive(true);
-        if (auto* animator = F_gainBtn->GetComponent<Engine::Animator>()) animator->SetEnabled(true);
+        if (auto* animator = F_gainBtn->GetComponent<Engine::Animator>())
+            animator->SetEnabled(true);
     }
-    if (F_zoomBtn) F_zoomBtn->SetActive(!crowSelected);
+    if (F_zoomBtn)
+        F_zoomBtn->SetActive(!crowSelected);
 }
 
 void GameManager::SetRadarEnabled(bool value) {
-    if (radar) radar->SetEnabled(value);
+    if (radar)
+        radar->SetEnabled(value);
 }
 
 void GameManager::Pause() {
@@ -122,7 +132,9 @@ void GameManager::restart() {
     Engine::SceneManager::LoadScene(Engine::SceneManager::activeSceneIndex());
 }
 
-void GameManager::replay() { restart(); }
+void GameManager::replay() {
+    restart();
+}
 
 void GameManager::home() {
     Engine::Time::timeScale = 1.f;
@@ -135,16 +147,22 @@ void GameManager::next() {
 }
 
 void GameManager::IncHealth() {
-    if (Prefs::GetInt(ProgressKeys::TakeHealth) != 0) return;
-    if (playerHealth) playerHealth->IncrementHealth(100);
+    if (Prefs::GetInt(ProgressKeys::TakeHealth) != 0)
+        return;
+    if (playerHealth)
+        playerHealth->IncrementHealth(100);
     Prefs::SetInt(ProgressKeys::TakeHealth, 1);
-    if (F_gainBtn) F_gainBtn->SetActive(false);
+    if (F_gainBtn)
+        F_gainBtn->SetActive(false);
 }
 
-void GameManager::ShowAD() { AdvertisingSystem::ADShowNative(); }
+void GameManager::ShowAD() {
+    AdvertisingSystem::ADShowNative();
+}
 
 void GameManager::OnScripts() {
-    if (spawner) spawner->SetEnabled(true);
+    if (spawner)
+        spawner->SetEnabled(true);
 }
 
 void GameManager::pop() {
@@ -156,14 +174,17 @@ void GameManager::pop() {
     }
     Prefs::SetInt(ProgressKeys::TotCoin, Prefs::GetInt(ProgressKeys::TotCoin) + score + bonus);
     Prefs::SetInt(ProgressKeys::TakeHealth, 0);
-    if (F_succed_panel) F_succed_panel->SetActive(true);
+    if (F_succed_panel)
+        F_succed_panel->SetActive(true);
     SetRadarEnabled(false);
     Engine::Time::timeScale = 0.f;
 }
 
 const char* GameManager::panelShown() const {
-    if (F_failed_panel && F_failed_panel->activeSelf()) return "failure";
-    if (F_succed_panel && F_succed_panel->activeSelf()) return "success";
+    if (F_failed_panel && F_failed_panel->activeSelf())
+        return "failure";
+    if (F_succed_panel && F_succed_panel->activeSelf())
+        return "success";
     return "none";
 }
 

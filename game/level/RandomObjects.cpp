@@ -24,7 +24,8 @@ void RandomObjects::Start() {
     }
     player = Engine::GameObject::FindWithTag("Player");
     currentObjects = 1;
-    if (MainMenu::currentLevel >= 20 && F_objectToPlace.size() >= 2) F_objectToPlace[1] = F_birdObj;
+    if (MainMenu::currentLevel >= 20 && F_objectToPlace.size() >= 2)
+        F_objectToPlace[1] = F_birdObj;
     numberOfObjects = Engine::SceneManager::activeSceneIndex() == 0 ? 10 : 3;
     temp = numberOfObjects;
     noToKill = MainMenu::currentLevel + 3;
@@ -41,7 +42,8 @@ void RandomObjects::Update() {
         const int x = Engine::Random::Range(terrainPosX + 40, terrainPosX + terrainWidth);
         const int z = Engine::Random::Range(terrainPosZ + 40, terrainPosZ + terrainLength);
         const int pick = Engine::Random::Range(0, static_cast<int>(F_objectToPlace.size()));
-        Engine::GameObject* original = F_objectToPlace.empty() ? nullptr : F_objectToPlace[static_cast<size_t>(pick)].Get();
+        Engine::GameObject* original =
+            F_objectToPlace.empty() ? nullptr : F_objectToPlace[static_cast<size_t>(pick)].Get();
         if (original) {
             Engine::Instantiate(original, Engine::Vector3(static_cast<float>(x), 23.f, static_cast<float>(z)),
                                 Engine::Quat::Identity());
@@ -62,7 +64,8 @@ void RandomObjects::Update() {
 }
 
 void RandomObjects::NextWave() {
-    if (!nextW) return;
+    if (!nextW)
+        return;
     temp = Engine::Random::Range(1, noToKill - GameManager::dinoKilled + 1);
     spawnNext = true;
     currentObjects = 1;
@@ -70,7 +73,9 @@ void RandomObjects::NextWave() {
     ++wavesStarted;
 }
 
-bool RandomObjects::AnyEnemyLeft() const { return Engine::GameObject::FindWithTag("Enemy") != nullptr; }
+bool RandomObjects::AnyEnemyLeft() const {
+    return Engine::GameObject::FindWithTag("Enemy") != nullptr;
+}
 
 void RandomObjects::Describe(Engine::TypeInfo<RandomObjects>& t) {
     t.Field("F_terrain", &RandomObjects::F_terrain)

@@ -22,9 +22,9 @@ public:
     int terrainLength = 0;
     int terrainPosX = 0;
     int terrainPosZ = 0;
-    int noToKill = 0;       ///< The kill target.
-    int temp = 0;           ///< Size of the current wave.
-    int currentObjects = 0; ///< 1-based number of the next copy of the wave.
+    int noToKill = 0;        ///< The kill target.
+    int temp = 0;            ///< Size of the current wave.
+    int currentObjects = 0;  ///< 1-based number of the next copy of the wave.
     Engine::Ref<Engine::GameObject> player;
 
     void Start() override;

@@ -126,7 +126,8 @@ std::vector<float> Flatten(const std::vector<Vector3>& values) {
 std::vector<float> FlattenColours(const std::vector<Vector3>& values) {
     std::vector<float> out;
     out.reserve(values.size() * 3);
-    for (const Vector3& c : values) out.insert(out.end(), {c.x, c.y, c.z});
+    for (const Vector3& c : values)
+        out.insert(out.end(), {c.x, c.y, c.z});
     return out;
 }
 std::vector<float> Flatten(const std::vector<Quaternion>& values) {

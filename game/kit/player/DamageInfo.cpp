@@ -4,7 +4,9 @@
 
 namespace Gunline {
 
-DamageInfo::DamageInfo(float d, Engine::Transform* s, ICharacter* o, EDamageType t) { SetInfo(d, s, o, t); }
+DamageInfo::DamageInfo(float d, Engine::Transform* s, ICharacter* o, EDamageType t) {
+    SetInfo(d, s, o, t);
+}
 
 void DamageInfo::SetInfo(float d, Engine::Transform* s, ICharacter* o, EDamageType t) {
     damage = d;
@@ -13,6 +15,8 @@ void DamageInfo::SetInfo(float d, Engine::Transform* s, ICharacter* o, EDamageTy
     type = t;
 }
 
-void DamageInfo::GetItByInfo(float d, Engine::Transform* s, ICharacter* o, EDamageType t) { SetInfo(d, s, o, t); }
+void DamageInfo::GetItByInfo(float d, Engine::Transform* s, ICharacter* o, EDamageType t) {
+    SetInfo(d, s, o, t);
+}
 
 }  // namespace Gunline

@@ -20,7 +20,7 @@ public:
     void SetInfo(float damage, Engine::Transform* source, ICharacter* owner, EDamageType type);
     void GetItByInfo(float damage, Engine::Transform* source, ICharacter* owner, EDamageType type);
 
-    float damage = 0.f;                   ///< Raw damage before armour and difficulty.
+    float damage = 0.f;                     ///< Raw damage before armour and difficulty.
     Engine::Ref<Engine::Transform> source;  ///< Where it came from; may be empty.
     Engine::Ref<ICharacter> owner;          ///< Who dealt it; may be empty.
     EDamageType type = EDamageType::Unknown;

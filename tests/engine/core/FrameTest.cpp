@@ -26,7 +26,8 @@ TEST_F(FrameTest, AwakeEnableStartUpdateInOrderAcrossFrames) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"A:Awake", "A:OnEnable"}));
     runtime.Frame(1 / 60.f);
     runtime.Frame(1 / 60.f);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:Update"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:Update"}));
 }
 
 TEST_F(FrameTest, StartWaitsWhileDisabledAndAwakeWaitsForFirstActivation) {
@@ -39,15 +40,16 @@ TEST_F(FrameTest, StartWaitsWhileDisabledAndAwakeWaitsForFirstActivation) {
     r->SetEnabled(false);
     a->SetActive(true);
     runtime.Frame(1 / 60.f);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"A:Awake"})) << "Awake on first activation, no Start while disabled";
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A:Awake"}))
+        << "Awake on first activation, no Start while disabled";
 
     r->SetEnabled(true);
     runtime.Frame(1 / 60.f);
     a->SetActive(false);
     a->SetActive(true);
     runtime.Frame(1 / 60.f);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:OnDisable",
-                                                 "A:OnEnable", "A:Update"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update",
+                                                 "A:OnDisable", "A:OnEnable", "A:Update"}));
 }
 
 TEST_F(FrameTest, ChildrenFollowTheirParentsActivity) {
@@ -75,7 +77,8 @@ TEST_F(FrameTest, TimeScaleZeroStopsFixedStepsWaitsAndInvokesButNotUpdate) {
     r->Invoke("Hit", 0.1f);
 
     Time::timeScale = 0.f;
-    for (int i = 0; i < 60; ++i) runtime.Frame(1 / 60.f);
+    for (int i = 0; i < 60; ++i)
+        runtime.Frame(1 / 60.f);
     EXPECT_EQ(r->updates, 60);
     EXPECT_EQ(r->fixedUpdates, 0);
     EXPECT_FALSE(waited);
@@ -84,7 +87,8 @@ TEST_F(FrameTest, TimeScaleZeroStopsFixedStepsWaitsAndInvokesButNotUpdate) {
     EXPECT_NEAR(Time::realtimeSinceStartup, 1.0, 1e-6);
 
     Time::timeScale = 1.f;
-    for (int i = 0; i < 10; ++i) runtime.Frame(1 / 60.f);
+    for (int i = 0; i < 10; ++i)
+        runtime.Frame(1 / 60.f);
     EXPECT_TRUE(waited);
     EXPECT_EQ(r->hits, 1);
     EXPECT_EQ(r->fixedUpdates, 8);  // 10/60 s of game time holds eight 0.02 s steps.
@@ -93,7 +97,8 @@ TEST_F(FrameTest, TimeScaleZeroStopsFixedStepsWaitsAndInvokesButNotUpdate) {
 TEST_F(FrameTest, FixedStepsFollowGameTime) {
     auto* r = GameObject::Create("A")->AddComponent<Recorder>();
     Time::timeScale = 0.5f;
-    for (int i = 0; i < 60; ++i) runtime.Frame(1 / 60.f);
+    for (int i = 0; i < 60; ++i)
+        runtime.Frame(1 / 60.f);
     EXPECT_EQ(r->fixedUpdates, 25);  // 0.5 s of game time.
     EXPECT_NEAR(Time::time, 0.5, 1e-5);
     EXPECT_EQ(Time::frameCount, 60);
@@ -102,11 +107,13 @@ TEST_F(FrameTest, FixedStepsFollowGameTime) {
 TEST_F(FrameTest, InvokeRepeatsAndCancels) {
     auto* r = GameObject::Create("A")->AddComponent<Recorder>();
     r->InvokeRepeating("Hit", 0.f, 0.25f);
-    for (int i = 0; i < 60; ++i) runtime.Frame(1 / 60.f);
+    for (int i = 0; i < 60; ++i)
+        runtime.Frame(1 / 60.f);
     EXPECT_EQ(r->hits, 5);  // At 0, 0.25, 0.5, 0.75 and 1 s.
     EXPECT_TRUE(r->IsInvoking("Hit"));
     r->CancelInvoke("Hit");
-    for (int i = 0; i < 60; ++i) runtime.Frame(1 / 60.f);
+    for (int i = 0; i < 60; ++i)
+        runtime.Frame(1 / 60.f);
     EXPECT_EQ(r->hits, 5);
 
     Log::Capture log;

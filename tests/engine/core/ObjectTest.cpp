@@ -61,7 +61,8 @@ TEST_F(ObjectTest, DestroyWithDelayTakesEffectAtTheEndOfTheFrameItRunsOut) {
     go->AddComponent<Recorder>();
     Ref<GameObject> ref(go);
     Destroy(go, 0.1f);
-    for (int i = 0; i < 5; ++i) runtime.Frame(1 / 60.f);
+    for (int i = 0; i < 5; ++i)
+        runtime.Frame(1 / 60.f);
     EXPECT_TRUE(ref);
     runtime.Frame(1 / 60.f);  // Game time reaches 0.1 s in this frame.
     EXPECT_FALSE(ref);
@@ -91,8 +92,8 @@ TEST_F(ObjectTest, DestroyingAComponentLeavesItsObject) {
     runtime.Frame(1 / 60.f);
     EXPECT_FALSE(r);
     EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:OnDisable",
-                                                 "A:OnDestroy"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update",
+                                                 "A:OnDisable", "A:OnDestroy"}));
 }
 
 TEST_F(ObjectTest, MessagesReachOnlyClassesThatRegisteredThemThemselves) {

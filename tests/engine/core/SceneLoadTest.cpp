@@ -82,7 +82,8 @@ TEST_F(SceneLoadTest, BuildsObjectsTemplatesReferencesAndWiring) {
 
 TEST_F(SceneLoadTest, SceneLoadsAtTheEndOfTheFrameAndKeepsMarkedObjects) {
     ASSERT_TRUE(runtime.LoadSceneNow(0));
-    for (int i = 0; i < 30; ++i) runtime.Frame(1 / 60.f);
+    for (int i = 0; i < 30; ++i)
+        runtime.Frame(1 / 60.f);
     SceneManager::LoadScene(1);
     EXPECT_NE(GameObject::Find("Player"), nullptr);
     runtime.Frame(1 / 60.f);

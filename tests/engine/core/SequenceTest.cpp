@@ -13,7 +13,8 @@ class SequenceTest : public ::testing::Test {
 protected:
     void SetUp() override { EngineTest::RegisterTestComponents(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Frame(1 / 60.f);
+        for (int i = 0; i < n; ++i)
+            runtime.Frame(1 / 60.f);
     }
     Runtime runtime;
 };

@@ -42,7 +42,8 @@ TEST(GeneratedModelsTest, EveryModelImportsWithItsClips) {
                     << r->name() << " has colour " << c.r << ", " << c.g << ", " << c.b;
             }
         }
-        if (m["clips"].empty()) continue;
+        if (m["clips"].empty())
+            continue;
         auto* player = root->GetComponentInChildren<Engine::Animation>(true);
         ASSERT_NE(player, nullptr);
         for (const Engine::Json& clip : m["clips"]) {

@@ -26,7 +26,8 @@ TEST_F(FirstRunTest, AFreshInstallGetsItsStartingProgress) {
     EXPECT_FLOAT_EQ(Prefs::GetFloat(ProgressKeys::Sensitivity), 2.f);
     EXPECT_FLOAT_EQ(Prefs::GetFloat(ProgressKeys::HeyzapFirst), 1.f);
     const char* owned[] = {"true", "true", "false", "false", "false"};
-    for (int gun = 1; gun <= 5; ++gun) EXPECT_EQ(Prefs::GetString(ProgressKeys::BGun(gun)), owned[gun - 1]);
+    for (int gun = 1; gun <= 5; ++gun)
+        EXPECT_EQ(Prefs::GetString(ProgressKeys::BGun(gun)), owned[gun - 1]);
     EXPECT_EQ(Prefs::GetString(ProgressKeys::MusicOn), "true");
     EXPECT_EQ(Prefs::GetString(ProgressKeys::SoundOn), "true");
     EXPECT_EQ(Prefs::GetString(ProgressKeys::FirstTime), "false");

@@ -18,7 +18,8 @@ TEST_F(GameManagerTest, StartPlacesThePlayerAtAnEndPointAndStartsTheSpawnerTwoSe
     EXPECT_FLOAT_EQ(p.y, 2.f);
     EXPECT_FLOAT_EQ(p.z, 110.f);
     EXPECT_TRUE(p.x == 100.f || p.x == 150.f || p.x == 200.f) << p.x;
-    EXPECT_TRUE(player->transform()->GetChild(2)->gameObject()->activeSelf()) << "level 10 is a multiple of 5";
+    EXPECT_TRUE(player->transform()->GetChild(2)->gameObject()->activeSelf())
+        << "level 10 is a multiple of 5";
     EXPECT_TRUE(radar->enabled());
     EXPECT_FALSE(spawner->enabled());
     Seconds(2.f);
@@ -31,7 +32,8 @@ TEST_F(GameManagerTest, FiveKillsPayAThousandPlusTwoHundredFiftyAndUnlockTheNext
     };
     for (const Case& c : {Case{1, 1, 2}, Case{3, 7, 7}, Case{7, 7, 8}}) {
         SCOPED_TRACE(c.played);
-        Engine::Runtime::Current()->ForEachObject([](Engine::GameObject* go) { Engine::DestroyImmediate(go); });
+        Engine::Runtime::Current()->ForEachObject(
+            [](Engine::GameObject* go) { Engine::DestroyImmediate(go); });
         Prefs::SetInt(ProgressKeys::Level, c.unlocked);
         Prefs::SetInt(ProgressKeys::TotCoin, 100);
         MainMenu::currentLevel = c.played;
@@ -121,7 +123,8 @@ TEST_F(GameManagerTest, TheProgressLabelRoundsHalvesToEven) {
     for (const Case& c : {Case{1, 0, "0 % "}, Case{1, 1, "25 % "}, Case{5, 1, "12 % "}, Case{5, 3, "38 % "},
                           Case{1, 4, "100 % "}}) {
         SCOPED_TRACE(c.label);
-        Engine::Runtime::Current()->ForEachObject([](Engine::GameObject* go) { Engine::DestroyImmediate(go); });
+        Engine::Runtime::Current()->ForEachObject(
+            [](Engine::GameObject* go) { Engine::DestroyImmediate(go); });
         MainMenu::currentLevel = c.level;
         Build();
         Frames(1);

@@ -104,7 +104,8 @@ protected:
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) runtime.Frame(1 / 60.f);
+        for (int i = 0; i < n; ++i)
+            runtime.Frame(1 / 60.f);
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
 
@@ -118,7 +119,9 @@ protected:
         Quorvane::GameManager::dinoKilled += n;
         return n;
     }
-    int EnemiesNow() const { return static_cast<int>(Engine::GameObject::FindGameObjectsWithTag("Enemy").size()); }
+    int EnemiesNow() const {
+        return static_cast<int>(Engine::GameObject::FindGameObjectsWithTag("Enemy").size());
+    }
 
     Engine::Runtime runtime;
     std::unique_ptr<Engine::GameObject> creature;

@@ -37,7 +37,8 @@ TEST_F(RandomObjectsTest, LevelTenWavesHoldOneToTheMissingKills) {
     int sizes[11] = {};
     for (int wave = 0; wave < 40; ++wave) {
         KillAll();
-        if (GameManager::dinoKilled >= 3) GameManager::dinoKilled = 3;  // Keep ten kills missing.
+        if (GameManager::dinoKilled >= 3)
+            GameManager::dinoKilled = 3;  // Keep ten kills missing.
         Frames(15);
         const int n = EnemiesNow();
         ASSERT_GE(n, 1);
@@ -45,7 +46,8 @@ TEST_F(RandomObjectsTest, LevelTenWavesHoldOneToTheMissingKills) {
         sizes[n]++;
     }
     int seen = 0;
-    for (int n = 1; n <= 10; ++n) seen += sizes[n] > 0;
+    for (int n = 1; n <= 10; ++n)
+        seen += sizes[n] > 0;
     EXPECT_GE(seen, 5) << "wave sizes spread over 1..10";
 }
 
@@ -68,7 +70,8 @@ TEST_F(RandomObjectsTest, DropsLandInsideTheAreaAtHeightTwentyThree) {
     };
     for (const Case& c : {Case{512.f, 472}, Case{40.f, 1}, Case{30.f, 1}}) {
         SCOPED_TRACE(c.size);
-        Engine::Runtime::Current()->ForEachObject([](Engine::GameObject* go) { Engine::DestroyImmediate(go); });
+        Engine::Runtime::Current()->ForEachObject(
+            [](Engine::GameObject* go) { Engine::DestroyImmediate(go); });
         Build(c.size);
         terrain->transform()->SetPosition(Engine::Vector3(-10.7f, 0, 20.2f));
         Frames(1);
