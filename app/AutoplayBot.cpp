@@ -19,6 +19,8 @@ constexpr float kLookGain = 0.04f;    ///< Look axis per degree off target.
 constexpr float kLookLimit = 2.5f;    ///< Strongest look input.
 constexpr float kReloadEvery = 6.f;   ///< Seconds of firing between reload presses.
 constexpr float kSwitchAfter = 18.f;  ///< Seconds of firing without a kill before the next gun.
+constexpr int kGunsToTry = 5;         ///< After this many fruitless switches only the knife is left.
+constexpr float kKnifeRange = 1.6f;   ///< How close the bot walks in to strike with the knife.
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine::InputSystem& in) : input(in) {}
@@ -100,10 +102,17 @@ void AutoplayBot::PollInput() {
     script.SetAxis(lookX, std::clamp(yawError * kLookGain, -kLookLimit, kLookLimit));
     script.SetAxis(lookY, std::clamp(-pitchError * kLookGain, -kLookLimit, kLookLimit));
 
-    if (distance > kFireRange * 0.8f)
-        script.HoldKey(Engine::KeyCode::W);
-    if (distance < kCloseRange)
-        script.HoldKey(Engine::KeyCode::S);
+    // With every gun empty the knife is all that is left: walk in and strike.
+    const bool knifeOnly = switchesSinceKill >= kGunsToTry;
+    if (knifeOnly) {
+        if (distance > kKnifeRange)
+            script.HoldKey(Engine::KeyCode::W);
+    } else {
+        if (distance > kFireRange * 0.8f)
+            script.HoldKey(Engine::KeyCode::W);
+        if (distance < kCloseRange)
+            script.HoldKey(Engine::KeyCode::S);
+    }
     // Short presses: single-shot guns need the trigger let go between shots.
     const bool onTarget = std::abs(yawError) < kAimDegrees && std::abs(pitchError) < kAimDegrees * 2.f;
     if (!onTarget || distance >= kFireRange)
@@ -117,9 +126,10 @@ void AutoplayBot::PollInput() {
     if (std::fmod(firingSinceKill, kReloadEvery) < std::fmod(before, kReloadEvery)) {
         script.TapKey(Engine::KeyCode::R);
     }
-    if (firingSinceKill >= kSwitchAfter) {
+    if (firingSinceKill >= kSwitchAfter && !knifeOnly) {
         script.TapKey(Engine::KeyCode::Q);
         firingSinceKill = 0.f;
+        ++switchesSinceKill;
     }
 }
 

@@ -29,6 +29,7 @@ private:
     int frame = 0;
     int enemiesSeen = 0;        ///< Creatures on the terrain last frame.
     float firingSinceKill = 0;  ///< Seconds spent firing since a creature last went.
+    int switchesSinceKill = 0;  ///< Guns tried since a creature last went; many means all are empty.
 };
 
 }  // namespace Quorvane

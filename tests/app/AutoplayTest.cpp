@@ -10,15 +10,14 @@
 
 namespace {
 
-// Level 1 headless from a fresh store; returns the run's summary.
-Engine::Json PlayLevelOne(const std::filesystem::path& dir, const std::string& extra,
-                          const std::string& tag) {
+// A level headless from a fresh store; returns the run's summary.
+Engine::Json PlayLevel(const std::filesystem::path& dir, int level, const std::string& extra,
+                       const std::string& tag) {
     const std::string summary = (dir / (tag + ".json")).string();
     const std::string prefs = (dir / (tag + ".sqlite3")).string();
-    const std::string cmd =
-        std::string(QUORVANE_EXE) +
-        " --headless --scene 2 --level 1 --seed 7 --stop-on-outcome --seconds 400 --prefs " + prefs +
-        " --summary " + summary + " " + extra + " 2>/dev/null";
+    const std::string cmd = std::string(QUORVANE_EXE) + " --headless --scene 2 --level " +
+                            std::to_string(level) + " --seed 7 --stop-on-outcome --seconds 600 --prefs " +
+                            prefs + " --summary " + summary + " " + extra + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return nullptr;
@@ -26,20 +25,26 @@ Engine::Json PlayLevelOne(const std::filesystem::path& dir, const std::string& e
     return Engine::Json::parse(in, nullptr, false);
 }
 
-TEST(AutoplayTest, TheBotWinsLevelOneAndAPlayerWhoNeverMovesLosesIt) {
+TEST(AutoplayTest, TheBotWinsLevelsAndAPlayerWhoNeverMovesLosesThem) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quorvane_autoplay";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
 
-    const Engine::Json won = PlayLevelOne(dir, "--autoplay", "bot");
-    ASSERT_TRUE(won.is_object());
-    EXPECT_EQ(won["level"]["panel"], "success");
-    EXPECT_EQ(won["level"]["dinoKilled"], 4);
-    EXPECT_EQ(won["prefs"]["level"], 2);
-    EXPECT_EQ(won["prefs"]["TotCoin"], 1000);
-    EXPECT_EQ(won["timeScale"], 0.0);
+    struct Case {
+        int level, kills, unlocked, coins;
+    };
+    for (const Case& c : {Case{1, 4, 2, 1000}, Case{10, 13, 11, 3250}}) {
+        SCOPED_TRACE(c.level);
+        const Engine::Json won = PlayLevel(dir, c.level, "--autoplay", "bot" + std::to_string(c.level));
+        ASSERT_TRUE(won.is_object());
+        EXPECT_EQ(won["level"]["panel"], "success");
+        EXPECT_EQ(won["level"]["dinoKilled"], c.kills);
+        EXPECT_EQ(won["prefs"]["level"], c.unlocked);
+        EXPECT_EQ(won["prefs"]["TotCoin"], c.coins);
+        EXPECT_EQ(won["timeScale"], 0.0);
+    }
 
-    const Engine::Json lost = PlayLevelOne(dir, "", "idle");
+    const Engine::Json lost = PlayLevel(dir, 1, "", "idle");
     ASSERT_TRUE(lost.is_object());
     EXPECT_EQ(lost["level"]["panel"], "failure");
     EXPECT_TRUE(lost["level"]["levelFailedSeen"].get<bool>());
