@@ -31,8 +31,10 @@ Engine::NavMeshSystemSettings NavSettings() {
     return s;
 }
 
+}  // namespace
+
 // A desktop session names its display; without one SDL would fall back to off-screen drivers.
-bool HasDisplay() {
+bool GameModules::HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* v = std::getenv(name);
         if (v && *v)
@@ -41,8 +43,10 @@ bool HasDisplay() {
     return false;
 }
 
+namespace {
+
 std::unique_ptr<Engine::Renderer> OpenRenderer(Options o) {
-    if (!o.headless && !HasDisplay()) {
+    if (!o.headless && !GameModules::HasDisplay()) {
         std::fprintf(stderr, "quorvane: no display to open a window on; running headless\n");
         o.headless = true;
     }

@@ -31,6 +31,8 @@ public:
     GameModules(Engine::Runtime& runtime, const Options& options);
     ~GameModules();
 
+    // True when the desktop session names a display to open a window on.
+    static bool HasDisplay();
     // Registers every engine and game component class with the scene loader's registry.
     static void RegisterComponents();
 

@@ -13,6 +13,20 @@ bool LevelReport::OutcomeShown() {
     return gm && std::string_view(gm->panelShown()) != "none";
 }
 
+int LevelReport::Waves() {
+    const RandomObjects* spawner = Engine::FindObjectOfType<RandomObjects>();
+    return spawner && spawner->enabled() ? spawner->waves() : 0;
+}
+
+int LevelReport::Kills() {
+    return GameManager::dinoKilled;
+}
+
+const char* LevelReport::Panel() {
+    const GameManager* gm = Engine::FindObjectOfType<GameManager>();
+    return gm ? gm->panelShown() : "none";
+}
+
 Engine::Json LevelReport::Build() {
     GameManager* gm = Engine::FindObjectOfType<GameManager>();
     if (!gm)

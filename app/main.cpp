@@ -51,12 +51,21 @@ int Run(Quorvane::Options o) {
     Engine::SceneLoader loader(runtime);
     Quorvane::GameModules::RegisterComponents();
     int status = 0;
+    // Without a display the level is played by the bot, headless, as a demo that ends by itself.
+    const bool demo =
+        !o.headless && !Quorvane::GameModules::HasDisplay() && o.sceneFile.empty() && o.scene == 2;
+    if (demo) {
+        o.autoplay = true;
+        o.stopOnOutcome = true;
+        if (o.frames < 0 && o.seconds < 0)
+            o.seconds = 600.0;
+    }
     {
         Quorvane::GameModules modules(runtime, o);
         if (modules.headless() && !o.headless) {
             o.headless = true;
             if (o.frames < 0 && o.seconds < 0)
-                o.seconds = 10.0;  // A demo run that ends by itself.
+                o.seconds = 10.0;  // A run that ends by itself.
         }
         std::string error;
         if (!o.recordPath.empty() && !modules.inputSystem().StartRecording(o.recordPath, error)) {
@@ -82,6 +91,7 @@ int Run(Quorvane::Options o) {
         const auto start = Clock::now();
         auto last = start;
         double runSeconds = 0.0;
+        int wavesShown = 0;
         while (!g_stop && !modules.quitRequested()) {
             if (o.frames >= 0 && summary.frames() >= o.frames)
                 break;
@@ -97,6 +107,16 @@ int Run(Quorvane::Options o) {
             runtime.Frame(dt);
             summary.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             runSeconds += dt;
+            if (demo && Quorvane::LevelReport::Waves() > wavesShown) {
+                wavesShown = Quorvane::LevelReport::Waves();
+                std::printf("quorvane: wave %d at %.0f s, %d kills so far\n", wavesShown, runSeconds,
+                            Quorvane::LevelReport::Kills());
+            }
+        }
+        if (demo) {
+            std::printf("quorvane: level %d ends with %s after %.0f s and %d kills\n",
+                        Quorvane::MainMenu::currentLevel, Quorvane::LevelReport::Panel(), runSeconds,
+                        Quorvane::LevelReport::Kills());
         }
         const double realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         Engine::Prefs::Save();
