@@ -92,12 +92,14 @@ int Run(Quorvane::Options o) {
         auto last = start;
         double runSeconds = 0.0;
         int wavesShown = 0;
+        int framesAfterOutcome = 0;
         while (!g_stop && !modules.quitRequested()) {
             if (o.frames >= 0 && summary.frames() >= o.frames)
                 break;
             if (o.seconds >= 0 && runSeconds >= o.seconds - 1e-9)
                 break;
-            if (o.stopOnOutcome && Quorvane::LevelReport::OutcomeShown())
+            // One more frame after the panel shows, so its labels and the picture are settled.
+            if (o.stopOnOutcome && Quorvane::LevelReport::OutcomeShown() && ++framesAfterOutcome > 1)
                 break;
             const auto t0 = Clock::now();
             // A window runs on the clock (clamped so a stall is not one huge step); headless on --dt.
