@@ -22,6 +22,9 @@ void CountedBulletFree(void* p) {
 }  // namespace
 
 // Every heap allocation of this test program passes here; only the measured window counts.
+// The replaced pair is malloc/free on both sides; GCC cannot see that across the replacement.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (g_counting)
         ++g_allocations;
@@ -35,6 +38,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 using namespace Engine;
 
