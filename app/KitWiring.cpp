@@ -1,6 +1,10 @@
 #include "app/KitWiring.h"
 
+#include "engine/core/GameObject.h"
+#include "game/frontend/SmoothFollow.h"
 #include "game/kit/player/Crosshair.h"
+#include "game/kit/player/Explosion.h"
+#include "game/kit/player/HitEffect.h"
 #include "game/kit/player/PlayerCamera.h"
 #include "game/kit/player/PlayerCharacter.h"
 #include "game/kit/player/PlayerLinks.h"
@@ -34,6 +38,22 @@ void KitWiring::Connect() {
     WeaponLinks::updateCrosshairPosition = &Gunline::Crosshair::UpdatePosition;
     WeaponLinks::setCrosshairView = [](int view) {
         Gunline::Crosshair::SetActive(static_cast<Gunline::ECrosshairView>(view));
+    };
+    WeaponLinks::spawnHitEffect = &Gunline::HitEffect::SpawnHitEffect;
+    WeaponLinks::startExplosion = [](Engine::GameObject* explosion, int hitMask, Gunline::ICharacter* owner) {
+        Gunline::IExplosion* e = explosion ? explosion->GetComponent<Gunline::IExplosion>() : nullptr;
+        if (!e)
+            return;
+        e->SetHitMask(hitMask);
+        e->StartExplode(owner);
+    };
+    WeaponLinks::followTarget = [](Engine::GameObject* camera, Engine::Transform* target, float height) {
+        SmoothFollow* follow = camera ? camera->GetComponent<SmoothFollow>() : nullptr;
+        if (!follow)
+            return;
+        follow->target = target;
+        follow->height = height;
+        follow->SetEnabled(true);
     };
     Gunline::PlayerLinks::moveSpeed = &WeaponLinks::moveSpeed;
     Gunline::PlayerLinks::ironsightZoomed = &WeaponLinks::ironsightZoomed;

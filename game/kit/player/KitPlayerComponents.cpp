@@ -4,8 +4,11 @@
 #include "game/kit/player/CameraHeadBob.h"
 #include "game/kit/player/Character.h"
 #include "game/kit/player/DamagePoint.h"
+#include "game/kit/player/Debris.h"
+#include "game/kit/player/Explosion.h"
 #include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/Health.h"
+#include "game/kit/player/HitEffect.h"
 #include "game/kit/player/HudElements.h"
 #include "game/kit/player/PlayerCamera.h"
 #include "game/kit/player/PlayerCharacter.h"
@@ -21,6 +24,9 @@ void RegisterKitPlayerComponents(Engine::Registry& registry) {
     registry.Register<PlayerCamera>("PlayerCamera");
     registry.Register<CameraHeadBob>("CameraHeadBob");
     registry.Register<HudElements>("HudElements");
+    registry.Register<HitEffect>("HitEffect");
+    registry.Register<Explosion>("Explosion");
+    registry.Register<Debris>("Debris");
 }
 
 }  // namespace Gunline
