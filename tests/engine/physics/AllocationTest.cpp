@@ -21,6 +21,8 @@ void CountedBulletFree(void* p) {
 }
 }  // namespace
 
+// The sanitizers bring their own allocator; counting is for the plain build only.
+#if !defined(__SANITIZE_ADDRESS__)
 // Every heap allocation of this test program passes here; only the measured window counts.
 // The replaced pair is malloc/free on both sides; GCC cannot see that across the replacement.
 #pragma GCC diagnostic push
@@ -39,6 +41,7 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
 
 using namespace Engine;
 
@@ -47,6 +50,9 @@ namespace {
 class AllocationTest : public PhysicsTest::PhysicsTestBase {};
 
 TEST_F(AllocationTest, StepsQueriesAndControllerMovesAllocateNothingOnceWarm) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "allocations are counted only without the sanitizers";
+#endif
     btAlignedAllocSetCustom(CountedBulletAlloc, CountedBulletFree);
     auto data = MakeTerrain(33, Vector3(64, 10, 64),
                             [](float x, float z) { return 3.f + std::sin(x * 0.2f) * std::cos(z * 0.2f); });
