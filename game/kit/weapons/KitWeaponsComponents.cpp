@@ -4,6 +4,7 @@
 #include "game/frontend/KitLinks.h"
 #include "game/kit/weapons/AmmoBackpack.h"
 #include "game/kit/weapons/Firearms.h"
+#include "game/kit/weapons/FirstPersonWeaponSway.h"
 #include "game/kit/weapons/Melee.h"
 #include "game/kit/weapons/Projectile.h"
 #include "game/kit/weapons/Shell.h"
@@ -15,6 +16,7 @@ namespace Gunline {
 void RegisterKitWeaponComponents(Engine::Registry& registry) {
     registry.Register<AmmoBackpack>("AmmoBackpack");
     registry.Register<Firearms>("Firearms");
+    registry.Register<FirstPersonWeaponSway>("FirstPersonWeaponSway");
     registry.Register<Melee>("Melee");
     registry.Register<Projectile>("Projectile");
     registry.Register<Shell>("Shell");
