@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -231,7 +232,9 @@ protected:
         AudioClip::UnloadAll();
         std::filesystem::remove_all(assets);
     }
-    const std::filesystem::path assets = std::filesystem::temp_directory_path() / "quorvane_audio_assets";
+    // One folder per test process: CTest runs the tests of this fixture side by side.
+    const std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / ("quorvane_audio_assets_" + std::to_string(getpid()));
     Runtime runtime;
     SceneLoader loader{runtime};
     AudioSystem audio{AudioSystem::Options{.headless = true}};
