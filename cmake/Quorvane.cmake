@@ -30,8 +30,9 @@ endfunction()
 
 # quorvane_test(engine_core_tests DEPS engine_core) builds every .cpp of the calling folder
 # into one GoogleTest program and registers each test with CTest.
+# PROPERTIES are test properties for every discovered test (RESOURCE_LOCK xvfb for window tests).
 function(quorvane_test name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -42,5 +43,10 @@ function(quorvane_test name)
     QUORVANE_TEST_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     QUORVANE_ASSETS="${QUORVANE_ASSETS_DIR}")
   quorvane_flags(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(A_PROPERTIES)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         PROPERTIES ${A_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
 endfunction()
