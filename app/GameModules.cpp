@@ -93,13 +93,14 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
     runtime.AddModule(&tweens, 30);
     runtime.AddModule(&animations, 40);
     runtime.AddModule(audio.get(), 50);
+    runtime.AddModule(&kills, 999);
     runtime.AddModule(&prefsCommit, 1000);
 }
 
 GameModules::~GameModules() {
     for (Engine::RuntimeModule* m : std::initializer_list<Engine::RuntimeModule*>{
              &uiBridge, &ui, renderer.get(), &bot, &input, &uiInput, &physics, &nav, &tweens, &animations,
-             audio.get(), &prefsCommit}) {
+             audio.get(), &kills, &prefsCommit}) {
         if (m)
             runtime.RemoveModule(m);
     }

@@ -5,6 +5,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
+#include "app/KillTally.h"
 #include "app/TouchControlsOverlay.h"
 #include "app/UiInputFeed.h"
 #include "engine/anim/AnimationSystem.h"
@@ -55,6 +56,7 @@ private:
     UiInputFeed uiInput;
     TouchControlsOverlay touchOverlay{input.touch()};
     AutoplayBot bot{input};
+    KillTally kills;
     Engine::PrefsFrameCommit prefsCommit;
 };
 

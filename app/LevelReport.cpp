@@ -1,5 +1,7 @@
 #include "app/LevelReport.h"
 
+#include "app/KillTally.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/MainMenu.h"
@@ -43,6 +45,9 @@ Engine::Json LevelReport::Build() {
     level["enemiesAlive"] = Engine::GameObject::FindGameObjectsWithTag("Enemy").size();
     level["enemiesDropped"] = spawner ? spawner->dropped() : 0;
     level["waves"] = spawner ? spawner->waves() : 0;
+    level["killsByWeapon"] = Engine::Json::object();
+    for (const auto& [weapon, count] : KillTally::ByWeapon())
+        level["killsByWeapon"][weapon] = count;
     return level;
 }
 

@@ -39,6 +39,11 @@ TEST(AutoplayTest, TheBotWinsLevelsAndAPlayerWhoNeverMovesLosesThem) {
         ASSERT_TRUE(won.is_object());
         EXPECT_EQ(won["level"]["panel"], "success");
         EXPECT_EQ(won["level"]["dinoKilled"], c.kills);
+        int byWeapon = 0;
+        for (const auto& [weapon, count] : won["level"]["killsByWeapon"].items())
+            byWeapon += count.get<int>();
+        EXPECT_EQ(byWeapon, c.kills) << "every kill is counted for the gun in hand";
+        EXPECT_GT(won["level"]["killsByWeapon"].value("Pistol1", 0), 0);
         EXPECT_EQ(won["prefs"]["level"], c.unlocked);
         EXPECT_EQ(won["prefs"]["TotCoin"], c.coins);
         EXPECT_EQ(won["timeScale"], 0.0);
