@@ -10,13 +10,26 @@
 
 namespace Quorvane {
 
+namespace {
+// The running level's controller, found once per scene: the run loop asks every frame.
+GameManager* Controller() {
+    static Engine::Ref<GameManager> found;
+    if (!found)
+        found = Engine::FindObjectOfType<GameManager>();
+    return found.Get();
+}
+}  // namespace
+
 bool LevelReport::OutcomeShown() {
-    const GameManager* gm = Engine::FindObjectOfType<GameManager>();
+    const GameManager* gm = Controller();
     return gm && std::string_view(gm->panelShown()) != "none";
 }
 
 int LevelReport::Waves() {
-    const RandomObjects* spawner = Engine::FindObjectOfType<RandomObjects>();
+    static Engine::Ref<RandomObjects> spawner;
+    if (!spawner)
+        if (GameManager* gm = Controller())
+            spawner = gm->GetComponent<RandomObjects>();
     return spawner && spawner->enabled() ? spawner->waves() : 0;
 }
 
@@ -25,12 +38,12 @@ int LevelReport::Kills() {
 }
 
 const char* LevelReport::Panel() {
-    const GameManager* gm = Engine::FindObjectOfType<GameManager>();
+    const GameManager* gm = Controller();
     return gm ? gm->panelShown() : "none";
 }
 
 Engine::Json LevelReport::Build() {
-    GameManager* gm = Engine::FindObjectOfType<GameManager>();
+    GameManager* gm = Controller();
     if (!gm)
         return nullptr;
     RandomObjects* spawner = gm->GetComponent<RandomObjects>();
