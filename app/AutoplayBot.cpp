@@ -8,19 +8,21 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
+#include "game/kit/weapons/WeaponsManager.h"
 
 namespace Quorvane {
 
 namespace {
-constexpr float kFireRange = 45.f;    ///< Shoots from here in.
-constexpr float kCloseRange = 9.f;    ///< Backs off nearer than this.
-constexpr float kAimDegrees = 2.5f;   ///< On target within this many degrees.
-constexpr float kLookGain = 0.04f;    ///< Look axis per degree off target.
-constexpr float kLookLimit = 2.5f;    ///< Strongest look input.
-constexpr float kReloadEvery = 6.f;   ///< Seconds of firing between reload presses.
-constexpr float kSwitchAfter = 18.f;  ///< Seconds of firing without a kill before the next gun.
-constexpr int kGunsToTry = 5;         ///< After this many fruitless switches only the knife is left.
-constexpr float kKnifeRange = 1.6f;   ///< How close the bot walks in to strike with the knife.
+constexpr float kFireRange = 45.f;     ///< Shoots from here in.
+constexpr float kCloseRange = 9.f;     ///< Backs off nearer than this.
+constexpr float kAimDegrees = 2.5f;    ///< On target within this many degrees.
+constexpr float kLookGain = 0.04f;     ///< Look axis per degree off target.
+constexpr float kLookLimit = 2.5f;     ///< Strongest look input.
+constexpr float kReloadEvery = 6.f;    ///< Seconds of firing between reload presses.
+constexpr float kSwitchAfter = 18.f;   ///< Seconds of firing without a kill before the next gun.
+constexpr int kGunsToTry = 5;          ///< After this many fruitless switches only the knife is left.
+constexpr float kKnifeRange = 1.6f;    ///< How close the bot walks in to strike with the knife.
+constexpr int kSwitchPressEvery = 10;  ///< Frames between presses of the next-gun key until it takes.
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine::InputSystem& in) : input(in) {}
@@ -81,9 +83,24 @@ void AutoplayBot::PollInput() {
     const Engine::Vector3 eye = view->position();
     int enemies = 0;
     Engine::GameObject* target = NearestEnemy(eye, enemies);
-    if (enemies < enemiesSeen)
+    // The knife cannot reach a dinosaur before it bites: past it while a gun may still shoot.
+    const bool knifeOnly = switchesSinceKill >= kGunsToTry;
+    const int inHand = Gunline::WeaponsManager::weaponIndex;
+    if (enemies < enemiesSeen) {
         firingSinceKill = 0.f;
+        switchesSinceKill = 0;
+        // A kill: on to the next gun, so every gun the shop sold gets its turn.
+        switchingFrom = inHand;
+    } else if (!knifeOnly && Gunline::WeaponsManager::weaponGo && Gunline::WeaponsManager::isMelee()) {
+        switchingFrom = inHand;
+    }
     enemiesSeen = enemies;
+    // A gun between shots or reloading ignores the key: hold fire and press again until it takes.
+    const bool switching = switchingFrom != kNoSwitch && switchingFrom == inHand;
+    if (switching && frame % kSwitchPressEvery == 0)
+        script.TapKey(Engine::KeyCode::Q);
+    if (!switching)
+        switchingFrom = kNoSwitch;
     if (!target)
         return;
     const Engine::Vector3 aimAt = target->transform()->position() + Engine::Vector3(0, 1.f, 0);
@@ -103,7 +120,6 @@ void AutoplayBot::PollInput() {
     script.SetAxis(lookY, std::clamp(-pitchError * kLookGain, -kLookLimit, kLookLimit));
 
     // With every gun empty the knife is all that is left: walk in and strike.
-    const bool knifeOnly = switchesSinceKill >= kGunsToTry;
     if (knifeOnly) {
         if (distance > kKnifeRange)
             script.HoldKey(Engine::KeyCode::W);
@@ -115,7 +131,7 @@ void AutoplayBot::PollInput() {
     }
     // Short presses: single-shot guns need the trigger let go between shots.
     const bool onTarget = std::abs(yawError) < kAimDegrees && std::abs(pitchError) < kAimDegrees * 2.f;
-    if (!onTarget || distance >= kFireRange)
+    if (!onTarget || distance >= kFireRange || switching)
         return;
     if (frame % 2 == 0)
         script.HoldKey(Engine::KeyCode::Mouse0);
@@ -127,7 +143,7 @@ void AutoplayBot::PollInput() {
         script.TapKey(Engine::KeyCode::R);
     }
     if (firingSinceKill >= kSwitchAfter && !knifeOnly) {
-        script.TapKey(Engine::KeyCode::Q);
+        switchingFrom = inHand;
         firingSinceKill = 0.f;
         ++switchesSinceKill;
     }

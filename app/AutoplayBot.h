@@ -29,7 +29,9 @@ private:
     int frame = 0;
     int enemiesSeen = 0;        ///< Creatures on the terrain last frame.
     float firingSinceKill = 0;  ///< Seconds spent firing since a creature last went.
-    int switchesSinceKill = 0;  ///< Guns tried since a creature last went; many means all are empty.
+    static constexpr int kNoSwitch = -2;
+    int switchingFrom = kNoSwitch;  ///< The gun slot being changed away from, until the change takes.
+    int switchesSinceKill = 0;      ///< Guns tried since a creature last went; many means all are empty.
 };
 
 }  // namespace Quorvane

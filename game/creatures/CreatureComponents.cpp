@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Registry.h"
 #include "game/creatures/RadarSystem_New.h"
+#include "game/creatures/destroy_death.h"
+#include "game/creatures/destroyme.h"
 #include "game/creatures/playdeadanim.h"
 #include "game/frontend/KitLinks.h"
 
@@ -10,6 +12,8 @@ namespace Quorvane {
 void RegisterCreatureComponents(Engine::Registry& registry) {
     registry.Register<playdeadanim>("playdeadanim");
     registry.Register<RadarSystem_New>("RadarSystem_New");
+    registry.Register<destroyme>("destroyme");
+    registry.Register<destroy_death>("destroy_death");
     // The kit's input step reads the damage the current gun deals to a ground dinosaur.
     Gunline::KitLinks::creatureDamage = &playdeadanim::damage;
 }

@@ -6,11 +6,12 @@
 #include <fstream>
 #include <string>
 
+#include "engine/prefs/Prefs.h"
 #include "engine/reflect/Json.h"
 
 namespace {
 
-// A level headless from a fresh store; returns the run's summary.
+// A level headless from the store `tag`.sqlite3 (fresh unless a test wrote it); returns the run's summary.
 Engine::Json PlayLevel(const std::filesystem::path& dir, int level, const std::string& extra,
                        const std::string& tag) {
     const std::string summary = (dir / (tag + ".json")).string();
@@ -58,6 +59,29 @@ TEST(AutoplayTest, TheBotWinsLevelsAndAPlayerWhoNeverMovesLosesThem) {
     EXPECT_EQ(lost["prefs"]["level"], 1) << "a lost level unlocks nothing";
     EXPECT_EQ(lost["prefs"]["TotCoin"], 0);
     EXPECT_EQ(lost["prefs"]["TakeHealth"], 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AutoplayTest, WithEveryGunBoughtTheBotKillsWithEachOfThem) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quorvane_every_gun";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // A store after a shopping spree: every gun owned, the shotgun chosen.
+    ASSERT_TRUE(Engine::Prefs::Open((dir / "rich.sqlite3").string()));
+    Engine::Prefs::SetString("FirstTime", "false");
+    Engine::Prefs::SetInt("level", 10);
+    for (int gun = 1; gun <= 5; ++gun)
+        Engine::Prefs::SetString("BGun" + std::to_string(gun), "true");
+    Engine::Prefs::SetInt("Gun", 5);
+    ASSERT_TRUE(Engine::Prefs::Save());
+    Engine::Prefs::Close();
+
+    const Engine::Json won = PlayLevel(dir, 10, "--autoplay", "rich");
+    ASSERT_TRUE(won.is_object());
+    EXPECT_EQ(won["level"]["panel"], "success");
+    const Engine::Json& kills = won["level"]["killsByWeapon"];
+    for (const char* gun : {"Pistol1", "Corossbow6", "AssaultRifle2", "Shotgun3"})
+        EXPECT_GT(kills.value(gun, 0), 0) << gun << " in " << kills.dump();
     std::filesystem::remove_all(dir);
 }
 

@@ -128,6 +128,7 @@ float CreatureRig::ShoulderHeight(const CreatureTraits& traits) {
 ModelData CreatureRig::Build(const CreatureTraits& traits) {
     ModelData model;
     model.name = traits.file;
+    model.material = "Hide";
     const int root = model.AddNode(traits.rootName, -1, {0.f, 0.f, 0.f});
     const int rig = model.AddNode("Rig", root, {0.f, 0.f, 0.f});
     const float hipY = HipHeight(traits);

@@ -52,6 +52,7 @@ void Wing(ModelData& model, int body, float side) {
 ModelData FlyerModel::Build() {
     ModelData model;
     model.name = "pteranodon";
+    model.material = "Hide";
     const int root = model.AddNode("Pteranodon", -1, {0.f, 0.f, 0.f});
     const int rig = model.AddNode("Rig", root, {0.f, 0.f, 0.f});
     const int body = model.AddNode("Body", rig, {0.f, kBodyY, 0.f});

@@ -227,7 +227,7 @@ std::string GltfWriter::Write(const ModelData& model) {
     if (!meshes.empty()) {
         gltf["meshes"] = meshes;
         gltf["materials"] = Json::array(
-            {{{"name", "VertexColour"},
+            {{{"name", model.material},
               {"pbrMetallicRoughness",
                {{"baseColorFactor", {1, 1, 1, 1}}, {"metallicFactor", 0}, {"roughnessFactor", 0.9}}}}});
     }

@@ -45,7 +45,9 @@ struct ClipData {
 };
 
 struct ModelData {
-    std::string name;             ///< Path under models/ without the extension.
+    std::string name;  ///< Path under models/ without the extension.
+    /// The one material's name: the game tells surfaces (rock, bark, hide) apart by it.
+    std::string material = "VertexColour";
     std::vector<NodeData> nodes;  ///< Node 0 is the root; a parent always comes before its children.
     std::vector<MeshData> meshes;
     std::vector<ClipData> clips;

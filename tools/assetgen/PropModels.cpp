@@ -17,6 +17,7 @@ const Vector3 kRock{0.52f, 0.51f, 0.48f};
 ModelData Prop(const std::string& file, const std::string& rootName, int& node) {
     ModelData model;
     model.name = file;
+    model.material = rootName == "Rock" ? "Stone" : rootName == "Bush" ? "Leaves" : "Bark";
     const int root = model.AddNode(rootName, -1, {0.f, 0.f, 0.f});
     node = model.AddNode("Shape", root, {0.f, 0.f, 0.f});
     return model;

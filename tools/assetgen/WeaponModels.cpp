@@ -43,6 +43,7 @@ struct Weapon {
 Weapon Start(const std::string& file, const std::string& rootName) {
     Weapon w;
     w.model.name = file;
+    w.model.material = "Gunmetal";
     const int root = w.model.AddNode(rootName, -1, {0.f, 0.f, 0.f});
     const int holder = w.model.AddNode("Model", root, {0.f, 0.f, 0.f});
     w.gun = w.model.AddNode("Gun", holder, {0.f, 0.f, 0.f});
@@ -357,6 +358,7 @@ ModelData Projectile(const std::string& file, const std::string& rootName,
                      const std::function<void(MeshBuilder&)>& draw) {
     ModelData model;
     model.name = file;
+    model.material = "Gunmetal";
     const int root = model.AddNode(rootName, -1, {0.f, 0.f, 0.f});
     const int shape = model.AddNode("Shape", root, {0.f, 0.f, 0.f});
     MeshBuilder m(model.MeshOf(shape));

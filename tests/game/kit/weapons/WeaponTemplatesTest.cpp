@@ -6,9 +6,15 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/model/ModelImporter.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Decal.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
+#include "game/creatures/CreatureComponents.h"
+#include "game/kit/player/HitEffect.h"
+#include "game/kit/player/KitPlayerComponents.h"
+#include "game/kit/player/SurfaceDetector.h"
 
 namespace WeaponTest {
 namespace {
@@ -21,13 +27,18 @@ protected:
         Engine::RegisterRenderComponents(r);
         Engine::RegisterAudioComponents(r);
         Engine::RegisterAnimComponents(r);
+        RegisterKitPlayerComponents(r);
+        Quorvane::RegisterCreatureComponents(r);
+        SurfaceDetector::Reset();
         Engine::AssetPaths::SetRoots({QUORVANE_ASSETS, QUORVANE_GENERATED_ASSETS});
         Engine::ModelImporter::Clear();
         Engine::ModelImporter::Install();
         runtime.AddModule(&animation);
         // The clips move the models, so the muzzle aims down the view as in the game.
         WeaponLinks::cameraTransform = [] { return Screen::camera.Get(); };
+        WeaponLinks::spawnHitEffect = &HitEffect::SpawnHitEffect;
     }
+    ~WeaponTemplates() override { SurfaceDetector::Reset(); }
     void Player() {
         WeaponWorld::Player();
         Screen::camera = Object("Camera", Vector3(0.f, 0.05f, 0.f), holder->gameObject())->transform();
@@ -123,6 +134,55 @@ TEST_F(WeaponTemplates, TheArrowHitsADinosaurInLineSwitchesOnItsCameraAndGoesASe
     EXPECT_EQ(Engine::Time::timeScale, 1.f);
     Seconds(1.2f);
     EXPECT_FALSE(arrow);  // gone a second after sticking, its camera with it
+}
+
+// The decal stuck to what was hit, or null.
+Engine::Decal* DecalOn(Engine::Transform* target) {
+    for (int i = 0; i < target->childCount(); ++i) {
+        if (auto* decal = target->GetChild(i)->gameObject()->GetComponent<Engine::Decal>())
+            return decal;
+    }
+    return nullptr;
+}
+
+TEST_F(WeaponTemplates, APistolRoundMarksWhatItHitsBySurfaceAndBleedsADinosaur) {
+    Engine::Instantiate(Load("ammo_backpack.json"));
+    Player();
+    auto* gun = Engine::Instantiate(Load("pistol.json"), holder->transform())->GetComponent<Firearms>();
+    Engine::BoxCollider* boulder = Box("Boulder", Vector3(-1.5f, 0.05f, 12.f), Vector3(2.f));
+    auto* look = boulder->gameObject()->AddComponent<Engine::MeshRenderer>();
+    look->materials.push_back(std::make_shared<Engine::Material>());
+    look->materials[0]->name = "Stone";
+    Quorvane::playdeadanim* dino = Dino("Raptor", Vector3(1.5f, 0.05f, 12.f));
+    dino->gameObject()->layer = 9;
+    Frames(2);
+
+    struct Case {
+        Engine::Transform* target;
+        const char* texture;
+        const char* puff;
+    };
+    const Case cases[] = {{boulder->transform(), "rock", "Sparks(Clone)"},
+                          {dino->transform(), "flesh", "Blood(Clone)"}};
+    for (const Case& c : cases) {
+        holder->transform()->LookAt(c.target->position());
+        Frames(1);
+        gun->StartShooting();
+        Frames(3);
+        Engine::Decal* decal = DecalOn(c.target);
+        ASSERT_NE(decal, nullptr) << c.texture;
+        ASSERT_TRUE(decal->GetInstanceMaterial()->mainTexture) << c.texture;
+        EXPECT_EQ(decal->GetInstanceMaterial()->mainTexture->name, c.texture);
+        EXPECT_EQ(decal->transform()->GetChild(decal->transform()->childCount() - 1)->gameObject()->name,
+                  c.puff);
+        gun->WeaponReset();
+        Seconds(0.5f);
+    }
+    EXPECT_LT(dino->dinoHealth, 300.f);
+    EXPECT_EQ(Count("BloodSpray(Clone)"), 1);  // only the dinosaur bleeds
+    Seconds(1.5f);
+    EXPECT_EQ(Count("BloodSpray(Clone)"), 0);  // and the spray clears itself away
+    EXPECT_EQ(Count("BulletHole(Clone)"), 2);  // while the marks stay for a while
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#include "game/creatures/destroyme.h"
+
+#include "engine/core/Runtime.h"
+
+namespace Quorvane {
+
+void destroyme::Start() {
+    Engine::Destroy(gameObject(), time);
+}
+
+void destroyme::Describe(Engine::TypeInfo<destroyme>& t) {
+    t.Field("time", &destroyme::time);
+}
+
+}  // namespace Quorvane
