@@ -1,6 +1,7 @@
 #include "game/creatures/CreatureComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "game/creatures/BirdAI.h"
 #include "game/creatures/RadarSystem_New.h"
 #include "game/creatures/destroy_death.h"
 #include "game/creatures/destroyme.h"
@@ -12,6 +13,7 @@ namespace Quorvane {
 void RegisterCreatureComponents(Engine::Registry& registry) {
     registry.Register<playdeadanim>("playdeadanim");
     registry.Register<RadarSystem_New>("RadarSystem_New");
+    registry.Register<BirdAI>("BirdAI");
     registry.Register<destroyme>("destroyme");
     registry.Register<destroy_death>("destroy_death");
     // The kit's input step reads the damage the current gun deals to a ground dinosaur.

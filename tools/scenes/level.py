@@ -39,6 +39,11 @@ for i,(x,z) in enumerate(ends):
     objs.append({"name": "End%d" % (i+1), "tag": "end", "transform": {"position": [x, 0, z]},
                  "components": [{"type": "PlaceOnTerrain"},
                                 {"type": "BoxCollider", "isTrigger": True, "size": [3, 4, 3]}]})
+# Birds fly straight between these, so each sits 10 to 20 units above the ground under it.
+bird_dests = [(120,130,12),(256,150,16),(390,120,14),(150,270,18),(360,260,11),(110,390,15),(260,380,20),(400,400,13)]
+for i,(x,z,h) in enumerate(bird_dests):
+    objs.append({"name": "BirdDest%d" % (i+1), "tag": "BirdDest", "transform": {"position": [x, 0, z]},
+                 "components": [{"type": "PlaceOnTerrain", "heightOffset": h}]})
 stops = [(180,200,"rock1"),(330,170,"rock2"),(250,330,"rock3")]
 for i,(x,z,m) in enumerate(stops):
     objs.append({"name": "Boulder%d" % (i+1), "tag": "STOP", "transform": {"position": [x, 0, z], "scale": [3, 3, 3]},
@@ -94,7 +99,7 @@ objs.append({"name": "KitInput", "components": [{"type": "GNLInputManager", "tem
 objs.append({"name": "GameManager", "components": [
     {"type": "RandomObjects", "enabled": False, "F_terrain": {"ref": "Terrain"},
      "F_objectToPlace": [{"template": "templates/%s.json" % s} for s in ["raptor", "tyrant", "triceratops", "stegosaurus"]],
-     "F_birdObj": None},
+     "F_birdObj": {"template": "templates/pteranodon.json"}},
     {"type": "GameManager", "F_player": {"ref": "Player"},
      "F_failed_panel": {"ref": "LevelUI/FailedPanel"}, "F_succed_panel": {"ref": "LevelUI/SuccessPanel"},
      "F_resume_panel": {"ref": "LevelUI/ResumePanel"}, "F_gainBtn": {"ref": "LevelUI/HealthGain"},

@@ -26,9 +26,15 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/GUI.h"
+#include "game/creatures/BirdAI.h"
 #include "game/creatures/CreatureComponents.h"
 #include "game/creatures/RadarSystem_New.h"
 #include "game/creatures/playdeadanim.h"
+#include "game/kit/player/Health.h"
+#include "game/kit/player/KitPlayerComponents.h"
+#include "game/kit/weapons/Firearms.h"
+#include "game/kit/weapons/KitWeaponsComponents.h"
+#include "game/kit/weapons/Projectile.h"
 #include "game/level/GameManager.h"
 #include "game/level/ProgressKeys.h"
 #include "tests/game/creatures/CreatureWorld.h"
@@ -53,6 +59,8 @@ protected:
         Engine::RegisterAnimComponents(registry);
         Engine::RegisterAudioComponents(registry);
         Quorvane::RegisterCreatureComponents(registry);
+        Gunline::RegisterKitPlayerComponents(registry);
+        Gunline::RegisterKitWeaponComponents(registry);
         registry.Register<BittenHealth>("BittenHealth");
         Engine::AssetPaths::SetRoots({QUORVANE_ASSETS, QUORVANE_GENERATED_ASSETS, QUORVANE_TEST_FIXTURES});
         Engine::ModelImporter::Clear();
@@ -215,6 +223,83 @@ TEST_F(CreatureTemplatesTest, DinosaursRoamThenChaseAndBiteAPlayerAmongThem) {
     ASSERT_EQ(list.quadCount(), 5);
     EXPECT_EQ(list.commands[1].texture.get(), radar->Navtexture[0].get());
     EXPECT_EQ(list.commands[1].vertexCount, 8u);
+}
+
+// The bird's template: its own object flies and holds the clips, and the weapons can bring it down.
+TEST_F(CreatureTemplatesTest, TheBirdFliesItsOwnObjectAndBulletsBringItDownWithoutAKill) {
+    Engine::GameObject* bird = loader.LoadTemplate("templates/pteranodon.json");
+    ASSERT_NE(bird, nullptr);
+    EXPECT_EQ(bird->tag, "Enemy");
+    EXPECT_EQ(bird->layer, 9);
+    const auto* ai = bird->GetComponent<Quorvane::BirdAI>();
+    ASSERT_NE(ai, nullptr);
+    auto* clips = bird->GetComponent<Engine::Animation>();
+    ASSERT_NE(clips, nullptr) << "the clip player sits on the bird's own object";
+    for (const char* loop : {"Fly", "Run"})
+        EXPECT_NE(clips->GetState(loop), nullptr) << loop;
+    for (const auto* list : {&ai->attackAnim, &ai->hitAnim, &ai->deathAnim}) {
+        ASSERT_FALSE(list->empty());
+        for (const auto& clip : *list) {
+            ASSERT_NE(clip, nullptr);
+            EXPECT_NE(clips->GetState(clip->name), nullptr) << clip->name;
+        }
+    }
+    EXPECT_GT(ai->attackDist, 0);
+    EXPECT_LT(ai->attackDist, 30) << "bites well inside its notice range";
+    ASSERT_FALSE(ai->attackSnd.empty());
+    for (const auto& clip : ai->attackSnd)
+        EXPECT_NE(clip, nullptr);
+    EXPECT_NE(ai->deathSnd, nullptr);
+    const auto* hitPoints = bird->GetComponent<Gunline::Health>();
+    ASSERT_NE(hitPoints, nullptr);
+    EXPECT_EQ(hitPoints->currentHealth, ai->birdHealth);
+    EXPECT_EQ(hitPoints->maxHealth, ai->birdHealth);
+    const auto* collider = bird->GetComponent<Engine::Collider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_FALSE(collider->isTrigger) << "the weapons' enemy line skips triggers";
+    ASSERT_NE(bird->GetComponent<Engine::Rigidbody>(), nullptr);
+    EXPECT_TRUE(bird->GetComponent<Engine::Rigidbody>()->isKinematic) << "so the \"end\" triggers fire on it";
+
+    Engine::GameObject* player = Engine::GameObject::Create("Player");
+    player->tag = "Player";
+    player->AddComponent<BittenHealth>();
+    Engine::GameObject* point = Engine::GameObject::Create("BirdDest");
+    point->tag = "BirdDest";
+    point->transform()->SetPosition(Vector3(0.f, 15.f, -100.f));
+    Engine::GameObject* copy = Engine::Instantiate(bird, Vector3(0.f, 15.f, 60.f), Engine::Quat::Identity());
+    Engine::Ref<Engine::GameObject> alive(copy);
+    auto* flier = copy->GetComponent<Quorvane::BirdAI>();
+    Run(0.5f);
+    EXPECT_NEAR(copy->transform()->position().z, 60.f - 30 * 0.07f, 1e-3f)
+        << "its clips leave the flying to it";
+    EXPECT_NEAR(copy->transform()->position().y, 15.f, 1e-3f);
+
+    // Rounds from the player's eye, launched the way a pistol launches them: found by the enemy line,
+    // they hurt the bird through its health.
+    auto gun = Engine::Runtime::CreateDetached("Pistol1");
+    auto muzzle = Engine::Runtime::CreateDetached("Muzzle");
+    auto round = Engine::Runtime::CreateDetached("Bullet");
+    auto* pistol = gun->AddComponent<Gunline::Firearms>();
+    pistol->projectileOuter = muzzle->transform();
+    pistol->projectiles[0].projectileObject = round->AddComponent<Gunline::Projectile>();
+    pistol->hitMask = 2561;  // Default, Enemy and Terrain, as the level's guns have it.
+    const int start = flier->birdHealth;
+    auto fire = [&] {
+        const Vector3 eye(0.f, 1.6f, 0.f);
+        const Vector3 aim = copy->transform()->TransformPoint(Vector3(0.f, 0.55f, 0.f));
+        muzzle->transform()->SetPositionAndRotation(eye, Engine::Quat::LookRotation(aim - eye));
+        ASSERT_NE(Gunline::Projectile::SpawnFromWeapon(pistol), nullptr);
+        Run(0.1f);
+    };
+    fire();
+    EXPECT_EQ(flier->birdHealth, start - 65);
+    EXPECT_FALSE(flier->isdead);
+    fire();
+    EXPECT_TRUE(flier->isdead);
+    EXPECT_TRUE(copy->GetComponent<Engine::Animation>()->IsPlaying("Death1"));
+    Run(3.f);
+    EXPECT_FALSE(alive) << "gone 3 s after it died";
+    EXPECT_EQ(Quorvane::GameManager::dinoKilled, 0);
 }
 
 }  // namespace

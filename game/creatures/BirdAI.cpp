@@ -1,0 +1,248 @@
+#include "game/creatures/BirdAI.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderAssets.h"
+#include "game/kit/player/IHealth.h"
+#include "game/level/ProgressKeys.h"
+
+namespace Quorvane {
+
+namespace {
+constexpr float kNoticeRange = 30.f;
+constexpr float kFlyStep = 0.07f;  // Per frame, not per second: the bird flies faster at higher frame rates.
+constexpr float kBiteInterval = 1.8f;
+constexpr int kBiteDamage = 2;
+constexpr float kBiteAfterHitRange = 10.f;
+constexpr float kLoopFade = 0.3f;
+constexpr float kClipFade = 0.2f;
+constexpr float kRemoveDelay = 3.f;
+}  // namespace
+
+void BirdAI::Start() {
+    target = Engine::GameObject::FindWithTag("Player");
+    if (target)
+        targetHealth = Engine::Ref<Gunline::IHealth>(target->GetComponent<Gunline::IHealth>());
+    anim = GetComponent<Engine::Animation>();
+    health = Engine::Ref<Gunline::IHealth>(GetComponent<Gunline::IHealth>());
+    body = GetComponent<Engine::Rigidbody>();
+    if (health)
+        birdHealth = health->CurrentHealth();
+    if (!anim)
+        Engine::Log::Warning("BirdAI finds no Animation on its object. Error in: " + name());
+
+    CrossFadeLoop(Loop::Fly);
+    destination.clear();
+    for (Engine::GameObject* point : Engine::GameObject::FindGameObjectsWithTag("BirdDest"))
+        destination.emplace_back(point);
+    dest = transform()->position();
+    if (destination.empty())
+        Engine::Log::Warning("BirdAI finds no BirdDest point and hovers. Error in: " + name());
+    else
+        dest = RandomDestination();
+    isStop = false;
+    isHit = false;
+}
+
+void BirdAI::Update() {
+    // Once shot down the body is the physics' to drop.
+    if (isdead)
+        return;
+    FollowHealth();
+    if (isdead)
+        return;
+    if (target) {
+        transform()->LookAt(dest);
+        // The flinch holds until GetHitEnd, so the chase does not fade it out the next frame.
+        if (!hitReacting)
+            Steer();
+    }
+    if (!isStop)
+        transform()->SetPosition(Engine::Vec::MoveTowards(transform()->position(), dest, kFlyStep));
+}
+
+void BirdAI::Steer() {
+    const bool alive = !isdead;
+    const float bite = static_cast<float>(attackDist);
+    if (DistanceToTarget() < kNoticeRange && !isRayHit && alive) {
+        if (isHit) {
+            CrossFadeLoop(Loop::Fly);
+            return;
+        }
+        dest = TargetPosition();
+        isHit = false;
+        if (DistanceToTarget() <= bite && !isAttack) {
+            TurnTowardsTarget();
+            // No sequence is made just to end at once.
+            if (birdHealth > 0)
+                StartSequence("Attack", Attack());
+            isStop = true;
+        } else if (DistanceToTarget() > bite) {
+            CrossFadeLoop(Loop::Fly);
+        }
+        return;
+    }
+    if (isHit && alive)
+        CrossFadeLoop(Loop::Fly);
+    if (!isHit && isRayHit && birdHealth > 0) {
+        StartSequence("GetHit", GetHit());
+        Invoke("GetHitEnd", 1.f);
+    }
+}
+
+void BirdAI::FollowHealth() {
+    if (!health)
+        return;
+    const int before = birdHealth;
+    birdHealth = health->CurrentHealth();
+    if (birdHealth >= before)
+        return;
+    if (birdHealth > 0)
+        isRayHit = true;
+    else
+        Die();
+}
+
+void BirdAI::Die() {
+    isdead = true;
+    isStop = true;
+    isRayHit = false;
+    CrossFadeRandom(deathAnim);
+    PlaySound(deathSnd);
+    if (body) {
+        body->isKinematic = false;
+        body->useGravity = true;
+    }
+    // Birds never count towards the level's kills; the "Enemy" tag holds the next wave until it is gone.
+    Engine::Destroy(gameObject(), kRemoveDelay);
+}
+
+void BirdAI::TurnTowardsTarget() {
+    const Engine::Vector3 toTarget = TargetPosition() - transform()->position();
+    if (Engine::Vec::SqrMagnitude(toTarget) < 1e-6f)
+        return;
+    const Engine::Quaternion look = Engine::Quat::LookRotation(toTarget);
+    transform()->SetRotation(Engine::Quat::RotateTowards(transform()->rotation(), look,
+                                                         2.f * static_cast<float>(Engine::Time::time)));
+}
+
+Engine::Sequence BirdAI::Attack() {
+    if (birdHealth <= 0)
+        co_return;
+    isAttack = true;
+    if (isAttackSnd && !attackSnd.empty()) {
+        PlaySound(
+            attackSnd[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(attackSnd.size())))]);
+        StartSequence("AttackSound", AttackSound());
+    }
+    CrossFadeRandom(attackAnim);
+    if (targetHealth)
+        targetHealth->DecrementHealth(kBiteDamage);
+    // A bird's bite leaves the player's view alone: no pain screen, no shake.
+    co_await Engine::WaitForSeconds(kBiteInterval);
+    isAttack = false;
+}
+
+Engine::Sequence BirdAI::GetHit() {
+    if (!isRayHit)
+        co_return;
+    isRayHit = false;
+    hitReacting = true;
+    CrossFadeRandom(hitAnim);
+    co_await Engine::WaitForSeconds(1.8f);
+}
+
+void BirdAI::GetHitEnd() {
+    hitReacting = false;
+    if (target) {
+        if (DistanceToTarget() > static_cast<float>(attackDist) && birdHealth > 0) {
+            dest = TargetPosition();
+            CrossFadeLoop(Loop::Run);
+        } else if (DistanceToTarget() <= kBiteAfterHitRange) {
+            StartSequence("Attack", Attack());
+        }
+    }
+    isRayHit = false;
+}
+
+void BirdAI::FalseCondition() {
+    isHit = false;
+}
+
+Engine::Sequence BirdAI::AttackSound() {
+    isAttackSnd = false;
+    co_await Engine::WaitForSeconds(1.f);
+    isAttackSnd = true;
+}
+
+void BirdAI::OnTriggerEnter(Engine::Collider* other) {
+    // A falling body is not sent anywhere.
+    if (!other || isdead || !other->CompareTag("end"))
+        return;
+    dest = RandomDestination();
+    transform()->SetPosition(Engine::Vec::MoveTowards(transform()->position(), dest, kFlyStep));
+    Invoke("FalseCondition", 1.f);
+    isHit = true;
+}
+
+float BirdAI::DistanceToTarget() const {
+    return Engine::Vec::Distance(transform()->position(), TargetPosition());
+}
+
+Engine::Vector3 BirdAI::TargetPosition() const {
+    return target ? target->transform()->position() : transform()->position();
+}
+
+Engine::Vector3 BirdAI::RandomDestination() const {
+    if (destination.empty())
+        return dest;
+    const Engine::GameObject* point =
+        destination[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(destination.size())))];
+    return point ? point->transform()->position() : dest;
+}
+
+void BirdAI::CrossFadeLoop(Loop loop) {
+    if (!anim || loop == currentLoop)
+        return;
+    currentLoop = loop;
+    anim->CrossFade(loop == Loop::Fly ? "Fly" : "Run", kLoopFade);
+}
+
+void BirdAI::CrossFadeRandom(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips) {
+    if (!anim || clips.empty())
+        return;
+    const auto& clip = clips[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(clips.size())))];
+    if (!clip)
+        return;
+    anim->CrossFade(clip->name, kClipFade);
+    currentLoop = Loop::None;  // The next loop fades in again over this clip.
+}
+
+void BirdAI::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {
+    // Played at the player, so a bird sounds at full volume wherever it is.
+    if (!clip || Engine::Prefs::GetString(ProgressKeys::SoundOn) != "true")
+        return;
+    Engine::AudioSource::PlayClipAtPoint(clip, TargetPosition());
+}
+
+void BirdAI::Describe(Engine::TypeInfo<BirdAI>& t) {
+    t.Field("attackSnd", &BirdAI::attackSnd)
+        .Field("attackAnim", &BirdAI::attackAnim)
+        .Field("hitAnim", &BirdAI::hitAnim)
+        .Field("attackDist", &BirdAI::attackDist)
+        .Field("birdHealth", &BirdAI::birdHealth)
+        .Field("deathAnim", &BirdAI::deathAnim)
+        .Field("deathSnd", &BirdAI::deathSnd)
+        .Message("GetHitEnd", &BirdAI::GetHitEnd)
+        .Message("FalseCondition", &BirdAI::FalseCondition);
+}
+
+}  // namespace Quorvane
