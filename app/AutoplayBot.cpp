@@ -73,9 +73,6 @@ void AutoplayBot::PollInput() {
         lookY = input.AxisIndex("Mouse Y");
     }
     Engine::ScriptedInput& script = input.script();
-    // The pistol: the knife the shop starts with cannot reach a dinosaur before it bites.
-    if (frame == 2)
-        script.TapKey(Engine::KeyCode::Alpha2);
     if (!eyes || lookX < 0 || lookY < 0)
         return;
 

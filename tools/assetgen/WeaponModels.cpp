@@ -191,10 +191,15 @@ ModelData Rifle(bool pickup) {
         m.Paint(kDarkSteel);
         m.Tube({0.f, 0.035f, 0.4f}, {0.f, 0.035f, 0.6f}, 0.011f, 0.011f, 6);
         m.Tube({0.f, 0.035f, 0.6f}, {0.f, 0.035f, 0.65f}, 0.017f, 0.017f, 6);
-        m.Box({0.f, 0.07f, 0.1f}, {0.022f, 0.02f, 0.3f});     // rail
-        m.Box({0.f, 0.09f, 0.02f}, {0.035f, 0.035f, 0.07f});  // sight
+        m.Box({0.f, 0.07f, 0.1f}, {0.022f, 0.02f, 0.3f});  // rail
+        // Rear sight: two ears with a notch the front post shows through.
+        m.Box({0.f, 0.083f, 0.02f}, {0.035f, 0.016f, 0.05f});
+        for (float side : {-1.f, 1.f})
+            m.Box({side * 0.012f, 0.099f, 0.01f}, {0.011f, 0.017f, 0.02f});
+        m.Box({0.f, 0.077f, 0.55f}, {0.016f, 0.02f, 0.03f});  // front sight base
+        m.Box({0.f, 0.097f, 0.55f}, {0.004f, 0.022f, 0.005f});
         m.Paint(kRed);
-        m.Box({0.f, 0.09f, 0.057f}, {0.02f, 0.02f, 0.004f});
+        m.Box({0.f, 0.105f, 0.553f}, {0.0045f, 0.004f, 0.002f});
     }
     const int bolt = w.Part("Bolt", {0.026f, 0.045f, 0.08f});
     {
