@@ -16,14 +16,22 @@ void CameraHeadBob::Awake() {
 void CameraHeadBob::OnEnable() {
     headBobCycle = xPos = yPos = xTilt = yTilt = 0.f;
     // Starting from where it stands keeps the first step from reading as a leap.
-    if (Engine::Transform* t = m_Transform.Get())
-        prevPosition = t->position();
+    if (m_Transform)
+        prevPosition = BodyPosition();
+}
+
+Engine::Vector3 CameraHeadBob::BodyPosition() const {
+    // The camera rides on the body and carries the bob's own offset: measuring the camera would
+    // feed each bob back into the spring, and walking would shake the view up and down.
+    const Engine::Transform* t = m_Transform.Get();
+    const Engine::Transform* body = t->parent() ? t->parent() : t;
+    return body->position();
 }
 
 void CameraHeadBob::FixedUpdate() {
     const float dt = Engine::Time::fixedDeltaTime;
     const bool climbing = FirstPersonController::isClimbing;
-    const Engine::Vector3 position = transform()->position();
+    const Engine::Vector3 position = BodyPosition();
     velocity = (position - prevPosition) / dt;
     velocityChange = velocity - prevVelocity;
     prevPosition = position;

@@ -43,6 +43,8 @@ public:
     static void Describe(Engine::TypeInfo<CameraHeadBob>& t);
 
 private:
+    Engine::Vector3 BodyPosition() const;
+
     Engine::Ref<Engine::Transform> m_Transform;
 };
 

@@ -121,4 +121,20 @@ TEST_F(HeadBobTest, AHardLandingKeepsTheSpringWithinItsLimits) {
     }
 }
 
+TEST_F(HeadBobTest, TheBobFollowsTheBodyItRidesOnNotItsOwnOffset) {
+    // As in the level: the camera is a child of the body, and the controller adds the bob to it.
+    Engine::GameObject* body = Engine::GameObject::Create("Body");
+    bob->transform()->SetParent(body->transform(), false);
+    float highest = 0.f;
+    for (int i = 0; i < 300; ++i) {
+        body->transform()->SetPosition(body->transform()->position() + Vector3(0, 0, 0.1f));
+        Frames(1);
+        bob->transform()->SetLocalPosition(Vector3(0.f, 1.6f + CameraHeadBob::yPos * 0.65f, 0.f));
+        highest = std::max(highest, std::abs(CameraHeadBob::yPos));
+    }
+    EXPECT_EQ(bob->springPos, 0.f) << "walking on the flat never springs";
+    EXPECT_GT(highest, 0.1f) << "but it bobs";
+    EXPECT_LE(highest, 0.35f * (1.f + 5.f * 0.35f) + 1e-4f);
+}
+
 }  // namespace
