@@ -8,6 +8,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
+#include "game/kit/weapons/AmmoBackpack.h"
+#include "game/kit/weapons/Firearms.h"
 #include "game/kit/weapons/WeaponsManager.h"
 
 namespace Quorvane {
@@ -18,10 +20,9 @@ constexpr float kCloseRange = 9.f;     ///< Backs off nearer than this.
 constexpr float kAimDegrees = 2.5f;    ///< On target within this many degrees.
 constexpr float kLookGain = 0.04f;     ///< Look axis per degree off target.
 constexpr float kLookLimit = 2.5f;     ///< Strongest look input.
-constexpr float kReloadEvery = 6.f;    ///< Seconds of firing between reload presses.
 constexpr float kSwitchAfter = 18.f;   ///< Seconds of firing without a kill before the next gun.
-constexpr int kGunsToTry = 5;          ///< After this many fruitless switches only the knife is left.
 constexpr float kKnifeRange = 1.6f;    ///< How close the bot walks in to strike with the knife.
+constexpr float kSafeToSwitch = 25.f;  ///< Changes gun after a kill only with no creature nearer.
 constexpr int kSwitchPressEvery = 10;  ///< Frames between presses of the next-gun key until it takes.
 }  // namespace
 
@@ -80,13 +81,28 @@ void AutoplayBot::PollInput() {
     const Engine::Vector3 eye = view->position();
     int enemies = 0;
     Engine::GameObject* target = NearestEnemy(eye, enemies);
-    // The knife cannot reach a dinosaur before it bites: past it while a gun may still shoot.
-    const bool knifeOnly = switchesSinceKill >= kGunsToTry;
     const int inHand = Gunline::WeaponsManager::weaponIndex;
+    // What the ammunition counter shows: a gun with nothing in the magazine or the reserve is dry.
+    const Gunline::Firearms* gun = Gunline::WeaponsManager::m_Firearm.Get();
+    const bool magazineEmpty = gun && gun->isEmpty();
+    const bool gunDry = magazineEmpty && Gunline::AmmoBackpack::IsEmpty(gun->currentSlot().ammoIndex);
+    if (gun && !gunDry)
+        dryGuns = 0;
+    // The knife cannot reach a dinosaur before it bites: past it while a gun may still shoot.
+    const bool knifeOnly = dryGuns >= std::max(1, Gunline::WeaponsManager::weaponsCount - 1);
+    const float nearest =
+        target ? Engine::Vec::Distance(target->transform()->position(), eye) : Engine::Mathf::Infinity;
     if (enemies < enemiesSeen) {
         firingSinceKill = 0.f;
-        switchesSinceKill = 0;
         // A kill: on to the next gun, so every gun the shop sold gets its turn.
+        rotateDue = true;
+    }
+    if (rotateDue && nearest > kSafeToSwitch) {
+        // Not with a creature close by: a change leaves the player unarmed for a moment.
+        switchingFrom = inHand;
+        rotateDue = false;
+    } else if (gunDry && switchingFrom != inHand) {
+        ++dryGuns;
         switchingFrom = inHand;
     } else if (!knifeOnly && Gunline::WeaponsManager::weaponGo && Gunline::WeaponsManager::isMelee()) {
         switchingFrom = inHand;
@@ -132,17 +148,14 @@ void AutoplayBot::PollInput() {
         return;
     if (frame % 2 == 0)
         script.HoldKey(Engine::KeyCode::Mouse0);
-    // The bot sees no ammunition counter: it reloads now and then and moves on to the next gun
-    // when its shots stop killing.
-    const float before = firingSinceKill;
-    firingSinceKill += Engine::Time::unscaledDeltaTime;
-    if (std::fmod(firingSinceKill, kReloadEvery) < std::fmod(before, kReloadEvery)) {
+    // An empty magazine with rounds in reserve: reload (the gun may be busy, so ask again).
+    if (magazineEmpty && !gunDry && frame % kSwitchPressEvery == 0)
         script.TapKey(Engine::KeyCode::R);
-    }
+    // A gun whose shots stop killing (an arrow that keeps missing) makes way for the next.
+    firingSinceKill += Engine::Time::unscaledDeltaTime;
     if (firingSinceKill >= kSwitchAfter && !knifeOnly) {
         switchingFrom = inHand;
         firingSinceKill = 0.f;
-        ++switchesSinceKill;
     }
 }
 

@@ -13,7 +13,9 @@ namespace Quorvane {
 
 // Plays the level the way a player would, only through the touch-control layer: it looks for the
 // nearest creature, turns the view to it with the look axes, walks into range and keeps its
-// distance with the move keys, and fires in short presses once it is on target.
+// distance with the move keys, and fires in short presses once it is on target. Like a player it
+// watches the ammunition counter to reload and to change a dry gun, and after each kill it moves
+// on to the next gun, so every gun bought gets its turn.
 class AutoplayBot final : public Engine::RuntimeModule {
 public:
     explicit AutoplayBot(Engine::InputSystem& input);
@@ -31,7 +33,8 @@ private:
     float firingSinceKill = 0;  ///< Seconds spent firing since a creature last went.
     static constexpr int kNoSwitch = -2;
     int switchingFrom = kNoSwitch;  ///< The gun slot being changed away from, until the change takes.
-    int switchesSinceKill = 0;      ///< Guns tried since a creature last went; many means all are empty.
+    bool rotateDue = false;         ///< A kill asks for the next gun once nothing is close.
+    int dryGuns = 0;                ///< Guns found with no ammunition in a row; all of them leaves the knife.
 };
 
 }  // namespace Quorvane
