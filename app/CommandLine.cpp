@@ -34,7 +34,8 @@ const char* HelpText() {
            "  --level N              the level (1-30) to play when starting at scene 2\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds of run time (frames x frame time)\n"
-           "  --dt S                 fixed frame time in seconds (default 1/60)\n"
+           "  --dt S                 fixed frame time in seconds (headless default 1/60; a window\n"
+           "                         given it steps on it too, so its run repeats)\n"
            "  --seed N               seed every random generator (default 1)\n"
            "  --prefs PATH           the saved-progress store (default "
            "$XDG_DATA_HOME/quorvane/prefs.sqlite3)\n"
@@ -109,6 +110,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                 return false;
             }
             out.dt = static_cast<float>(dt);
+            out.fixedStep = true;
         } else if (a == "--seed") {
             if (!value(v))
                 return false;

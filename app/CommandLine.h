@@ -11,12 +11,13 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    int scene = 0;          ///< Build index to start at. [Limit: >= 0]
-    std::string sceneFile;  ///< A scene outside the build list; wins over `scene`.
-    int level = 0;          ///< The level to play at scene 2; 0 takes the highest unlocked. [Limit: 0..30]
-    int64_t frames = -1;    ///< Stop after this many frames; -1 runs on.
-    double seconds = -1.0;  ///< Stop after frames × dt reaches this; -1 runs on.
-    float dt = 1.f / 60.f;  ///< Fixed frame time in headless runs. [Limit: > 0, <= 1]
+    int scene = 0;           ///< Build index to start at. [Limit: >= 0]
+    std::string sceneFile;   ///< A scene outside the build list; wins over `scene`.
+    int level = 0;           ///< The level to play at scene 2; 0 takes the highest unlocked. [Limit: 0..30]
+    int64_t frames = -1;     ///< Stop after this many frames; -1 runs on.
+    double seconds = -1.0;   ///< Stop after frames × dt reaches this; -1 runs on.
+    float dt = 1.f / 60.f;   ///< Fixed frame time in headless runs. [Limit: > 0, <= 1]
+    bool fixedStep = false;  ///< --dt was given: a window steps on it too, so its run repeats.
     uint64_t seed = 1;
     std::string prefsPath;  ///< Empty: the default store under the user's data folder.
     std::string summaryPath;

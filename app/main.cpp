@@ -102,9 +102,11 @@ int Run(Quorvane::Options o) {
             if (o.stopOnOutcome && Quorvane::LevelReport::OutcomeShown() && ++framesAfterOutcome > 1)
                 break;
             const auto t0 = Clock::now();
-            // A window runs on the clock (clamped so a stall is not one huge step); headless on --dt.
-            const float dt =
-                o.headless ? o.dt : std::clamp(std::chrono::duration<float>(t0 - last).count(), 0.001f, 0.1f);
+            // A window runs on the clock (clamped so a stall is not one huge step) unless --dt fixes
+            // its step; headless always on --dt.
+            const float dt = o.headless || o.fixedStep
+                                 ? o.dt
+                                 : std::clamp(std::chrono::duration<float>(t0 - last).count(), 0.001f, 0.1f);
             last = t0;
             runtime.Frame(dt);
             summary.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());

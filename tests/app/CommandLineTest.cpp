@@ -24,6 +24,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.frames, 600);
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
     EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_TRUE(o.fixedStep);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.prefsPath, "p.db");
     EXPECT_EQ(o.summaryPath, "s.json");

@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/reflect/Json.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 
@@ -46,6 +48,34 @@ TEST(WindowedRunTest, TheTouchControlsShowOverTheSceneWithTouch) {
     }
     EXPECT_GT(most, 0.15f);
     EXPECT_NEAR(Brightness(touch, 640, 200), Brightness(plain, 640, 200), 0.02f);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WindowedRunTest, AWindowOnAFixedStepPlaysTheLevelFrameForFrameAsHeadlessDoes) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quorvane_window_level";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string level = "--scene 2 --level 1 --autoplay --seed 7 --dt 0.0166667 --frames 600";
+    Engine::Texture shot;
+    ASSERT_TRUE(ShotUnderXvfb(
+        level + " --prefs " + (dir / "w.sqlite3").string() + " --summary " + (dir / "w.json").string(),
+        (dir / "level.png").string(), shot));
+    const std::string headless = std::string(QUORVANE_EXE) + " --headless " + level + " --prefs " +
+                                 (dir / "h.sqlite3").string() + " --summary " + (dir / "h.json").string() +
+                                 " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(headless.c_str()), 0);
+    std::ifstream windowFile(dir / "w.json"), headlessFile(dir / "h.json");
+    const Engine::Json window = Engine::Json::parse(windowFile, nullptr, false);
+    const Engine::Json alone = Engine::Json::parse(headlessFile, nullptr, false);
+    ASSERT_TRUE(window.is_object() && alone.is_object());
+    EXPECT_EQ(window["stateHash"], alone["stateHash"]);
+    EXPECT_EQ(window["level"], alone["level"]);
+    // The level drawn: sky over the top middle, a lit ground under the bottom middle.
+    const uint8_t* sky = &shot.pixels[(static_cast<size_t>(150) * 1280 + 640) * 4];
+    EXPECT_GT(sky[2], sky[0]) << "blue sky at the top";
+    EXPECT_GT(Brightness(shot, 400, 600), 0.15f) << "lit ground at the bottom";
     std::filesystem::remove_all(dir);
 }
 
