@@ -2,12 +2,14 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderAssets.h"
@@ -25,6 +27,7 @@ constexpr float kBiteAfterHitRange = 10.f;
 constexpr float kLoopFade = 0.3f;
 constexpr float kClipFade = 0.2f;
 constexpr float kRemoveDelay = 3.f;
+constexpr float kGroundClearance = 2.f;  // A bird dropped into a hill comes out this far above it.
 }  // namespace
 
 void BirdAI::Start() {
@@ -38,6 +41,7 @@ void BirdAI::Start() {
         birdHealth = health->CurrentHealth();
     if (!anim)
         Engine::Log::Warning("BirdAI finds no Animation on its object. Error in: " + name());
+    LiftClearOfGround();
 
     CrossFadeLoop(Loop::Fly);
     destination.clear();
@@ -50,6 +54,19 @@ void BirdAI::Start() {
         dest = RandomDestination();
     isStop = false;
     isHit = false;
+}
+
+void BirdAI::LiftClearOfGround() {
+    // The spawner drops every creature at one fixed height, which can be inside a hill; a bird
+    // would then fly out through the ground.
+    const Engine::Vector3 at = transform()->position();
+    Engine::RaycastHit ground;
+    const int terrain = Engine::Layers::GetMask({"Terrain"});
+    if (Engine::Physics::Raycast(Engine::Vector3(at.x, at.y + 1000.f, at.z), Engine::Vector3(0.f, -1.f, 0.f),
+                                 ground, 2000.f, terrain, Engine::QueryTriggerInteraction::Ignore) &&
+        at.y < ground.point.y + kGroundClearance) {
+        transform()->SetPosition(Engine::Vector3(at.x, ground.point.y + kGroundClearance, at.z));
+    }
 }
 
 void BirdAI::Update() {

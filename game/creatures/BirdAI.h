@@ -58,6 +58,7 @@ public:
 private:
     enum class Loop { None, Fly, Run };
 
+    void LiftClearOfGround();
     void Steer();
     void FollowHealth();
     void Die();

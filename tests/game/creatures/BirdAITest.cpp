@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Layers.h"
 #include "engine/io/AssetPaths.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
@@ -128,6 +129,22 @@ TEST_F(BirdAITest, ClosesInAStepAFrameThenHoversAndBitesOnlyWithinRange) {
 
 // "SoundOn" must read exactly "true" for the bite's sound; the bite hurts either way, 2 a bite, one
 // bite per 1.8 s, and never touches the player's view.
+// Dropped at the spawner's one height, a bird inside a hill starts just above it; one in the air stays put.
+TEST_F(BirdAITest, ABirdDroppedIntoAHillStartsAboveIt) {
+    Engine::Layers::SetName(11, "Terrain");  // as the game's build list names it
+    Engine::GameObject* hill = Engine::GameObject::Create("Hill");
+    hill->layer = 11;
+    hill->transform()->SetPosition(Vector3(0.f, 15.f, 0.f));
+    hill->AddComponent<Engine::BoxCollider>()->size = Vector3(40.f, 30.f, 40.f);  // top at 30
+    AddPlayer(Vector3(0.f, 31.f, -200.f));
+    runtime.Frame(kDt);  // the ground is in the world before anything drops
+    BirdAI* buried = AddBird(Vector3(5.f, 23.f, 5.f));
+    BirdAI* flying = AddBird(Vector3(60.f, 23.f, 5.f));
+    runtime.Frame(kDt);
+    EXPECT_NEAR(At(buried).y, 32.f, 0.01f);
+    EXPECT_NEAR(At(flying).y, 23.f, 0.01f);
+}
+
 TEST_F(BirdAITest, BitesCostTwoEveryOnePointEightSecondsAndSoundOnlyWithSoundOn) {
     struct Case {
         const char* soundOn;
