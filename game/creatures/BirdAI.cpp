@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderAssets.h"
+#include "game/creatures/CreatureActs.h"
 #include "game/kit/player/IHealth.h"
 #include "game/level/ProgressKeys.h"
 
@@ -219,11 +220,7 @@ Engine::Vector3 BirdAI::TargetPosition() const {
 }
 
 Engine::Vector3 BirdAI::RandomDestination() const {
-    if (destination.empty())
-        return dest;
-    const Engine::GameObject* point =
-        destination[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(destination.size())))];
-    return point ? point->transform()->position() : dest;
+    return CreatureActs::RandomPoint(destination, dest);
 }
 
 void BirdAI::CrossFadeLoop(Loop loop) {
@@ -234,20 +231,12 @@ void BirdAI::CrossFadeLoop(Loop loop) {
 }
 
 void BirdAI::CrossFadeRandom(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips) {
-    if (!anim || clips.empty())
-        return;
-    const auto& clip = clips[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(clips.size())))];
-    if (!clip)
-        return;
-    anim->CrossFade(clip->name, kClipFade);
-    currentLoop = Loop::None;  // The next loop fades in again over this clip.
+    if (CreatureActs::CrossFadeRandom(anim.Get(), clips, kClipFade))
+        currentLoop = Loop::None;  // The next loop fades in again over this clip.
 }
 
 void BirdAI::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {
-    // Played at the player, so a bird sounds at full volume wherever it is.
-    if (!clip || Engine::Prefs::GetString(ProgressKeys::SoundOn) != "true")
-        return;
-    Engine::AudioSource::PlayClipAtPoint(clip, TargetPosition());
+    CreatureActs::PlayAtPlayer(clip, TargetPosition());
 }
 
 void BirdAI::Describe(Engine::TypeInfo<BirdAI>& t) {

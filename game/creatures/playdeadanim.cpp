@@ -15,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/FloatingText.h"
+#include "game/creatures/CreatureActs.h"
 #include "game/creatures/PlayerScreenEffects.h"
 #include "game/kit/player/IHealth.h"
 #include "game/level/GameManager.h"
@@ -279,11 +280,7 @@ Engine::Vector3 playdeadanim::TargetPosition() const {
 }
 
 Engine::Vector3 playdeadanim::RandomEndPoint() const {
-    if (destination.empty())
-        return dest;
-    const Engine::GameObject* end =
-        destination[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(destination.size())))];
-    return end ? end->transform()->position() : dest;
+    return CreatureActs::RandomPoint(destination, dest);
 }
 
 void playdeadanim::CrossFadeLoop(Loop loop) {
@@ -295,20 +292,12 @@ void playdeadanim::CrossFadeLoop(Loop loop) {
 }
 
 void playdeadanim::CrossFadeRandom(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips) {
-    if (!anim || clips.empty())
-        return;
-    const auto& clip = clips[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(clips.size())))];
-    if (!clip)
-        return;
-    anim->CrossFade(clip->name, kClipFade);
-    currentLoop = Loop::None;  // The next loop fades in again over this clip.
+    if (CreatureActs::CrossFadeRandom(anim.Get(), clips, kClipFade))
+        currentLoop = Loop::None;  // The next loop fades in again over this clip.
 }
 
 void playdeadanim::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {
-    // Played at the player, so every dinosaur sounds at full volume wherever it is.
-    if (!clip || Engine::Prefs::GetString(ProgressKeys::SoundOn) != "true")
-        return;
-    Engine::AudioSource::PlayClipAtPoint(clip, TargetPosition());
+    CreatureActs::PlayAtPlayer(clip, TargetPosition());
 }
 
 void playdeadanim::PlayRandomSound(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips) const {
