@@ -1,11 +1,13 @@
 // Frame time of the renderer at 1280 x 720: a 257 x 257 terrain, 500 static props and 50 moving
 // objects under a sun with fog, drawn by one camera. Reports median and p99 frame time and draw
-// calls per frame. Needs a display (xvfb-run -a -s "-screen 0 1280x720x24" bench_render).
+// calls per frame. Needs a display (xvfb-run -a -s "-screen 0 1280x720x24" bench_render); LP_NUM_THREADS
+// sets how many threads Mesa's software rasteriser draws with.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -138,6 +140,11 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
     state.counters["visible"] = renderer->stats().visibleObjects;
     state.counters["culled"] = renderer->stats().culledObjects;
+    // QUORVANE_BENCH_SHOT=/tmp/bench_ writes /tmp/bench_3.png and so on, to check the look after a change.
+    if (const char* shot = std::getenv("QUORVANE_BENCH_SHOT")) {
+        if (!renderer->SaveScreenshot(shot + std::to_string(state.range(0)) + ".png", error))
+            state.SkipWithError(error.c_str());
+    }
     runtime.RemoveModule(renderer.get());
 }
 

@@ -31,7 +31,8 @@ void DrawList::Add(const std::shared_ptr<Mesh>* mesh, const Material* material, 
     items.push_back({key, mesh, material, subMesh, matrix, distance, decal, ground});
 }
 
-void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, int cullingMask) {
+void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, int cullingMask,
+                     float pixelsPerRadian) {
     items.clear();
     itemMatrices.clear();
     matrices.clear();
@@ -84,12 +85,14 @@ void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, in
                 continue;
             }
             ++visibleObjects;
-            // Distance to the nearest point of the chunk picks its level of detail.
+            // Seen from the nearest point of the chunk, its coarsest level that strays under the budget.
             const Vector3 nearest = glm::clamp(cameraPosition, box.min(), box.max());
             const float d = glm::length(nearest - cameraPosition);
+            const float allowed = t->lodPixelError * d / std::max(pixelsPerRadian, 1e-3f);
             int lod = 0;
-            if (t->lodDistance > 0.f)
-                lod = d < t->lodDistance ? 0 : (d < 2.f * t->lodDistance ? 1 : 2);
+            while (t->lodPixelError > 0.f && lod + 1 < TerrainGeometry::kLodCount &&
+                   c.errors[lod + 1] <= allowed)
+                ++lod;
             Add(&c.lods[lod], g.material.get(), 0, matrix, d, false, true);
         }
     }

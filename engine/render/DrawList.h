@@ -25,7 +25,9 @@ public:
     };
 
     DrawList();
-    void Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, int cullingMask);
+    // `pixelsPerRadian`: how many pixels a small angle covers on screen; it picks terrain detail.
+    void Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, int cullingMask,
+               float pixelsPerRadian);
 
     std::vector<Matrix4x4> matrices;  ///< Object-to-world, batch after batch.
     std::vector<Batch> opaque;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
@@ -22,27 +24,59 @@ namespace {
 
 constexpr int kMaxPointLights = 4;
 constexpr int64_t kCollectEvery = 600;  // Frames between sweeps of GPU copies whose owner is gone.
+// Software GL rasterises only what was flushed: handing over this many triangles at a time lets its
+// threads draw while this one goes on submitting.
+constexpr int64_t kFlushTriangles = 3000;
 
-const char* const kUniformNames[] = {"uViewProj",    "uUvTransform", "uColor",  "uLit",       "uFlat",
-                                     "uVertexColor", "uDoubleSided", "uCamPos", "uSunDir",    "uSunColor",
-                                     "uAmbSky",      "uAmbGround",   "uFog",    "uFogColor",  "uPointCount",
-                                     "uPointPos",    "uPointColor",  "uTex",    "uSkyTop",    "uSkyHorizon",
-                                     "uGround",      "uSunSize",     "uScreen", "uFogToBlack"};
+const char* const kUniformNames[] = {"uViewProj",   "uUvTransform", "uColor",      "uCamPos", "uSunDir",
+                                     "uSunColor",   "uAmbSky",      "uAmbGround",  "uFog",    "uFogColor",
+                                     "uPointCount", "uPointPos",    "uPointColor", "uTex",    "uSkyTop",
+                                     "uSkyHorizon", "uGround",      "uSunSize",    "uScreen", "uFogToBlack"};
 
-// Shared by every program that draws into the world: distance fog of the scene's settings.
-#define QV_FOG_GLSL                                                                                     \
-    "uniform vec4 uFog;\n" /* mode (0 none, 1 linear, 2 exp, 3 exp2), start, end, density */            \
-    "uniform vec3 uFogColor;\n"                                                                         \
-    "uniform float uFogToBlack;\n"                                                                      \
-    "vec3 applyFog(vec3 c, float dist) {\n"                                                             \
-    "  float f = 1.0;\n"                                                                                \
-    "  if (uFog.x > 2.5) { float d = uFog.w * dist; f = exp(-d * d); }\n"                               \
-    "  else if (uFog.x > 1.5) { f = exp(-uFog.w * dist); }\n"                                           \
-    "  else if (uFog.x > 0.5) { f = clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0); }\n" \
-    "  return mix(uFogColor * (1.0 - uFogToBlack), c, f);\n"                                            \
+// Shared by every program that draws into the world: distance fog of the scene's settings, worked
+// out per vertex, where it costs a fraction of what it costs per pixel.
+#define QV_FOG_VS_GLSL                                                                            \
+    "uniform vec4 uFog;\n" /* mode (0 none, 1 linear, 2 exp, 3 exp2), start, end, density */      \
+    "uniform vec3 uCamPos;\n"                                                                     \
+    "out float vFog;\n"                                                                           \
+    "float fogFactor(float dist) {\n"                                                             \
+    "  if (uFog.x > 2.5) { float d = uFog.w * dist; return exp(-d * d); }\n"                      \
+    "  if (uFog.x > 1.5) return exp(-uFog.w * dist);\n"                                           \
+    "  if (uFog.x > 0.5) return clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);\n" \
+    "  return 1.0;\n"                                                                             \
+    "}\n"
+#define QV_FOG_FS_GLSL             \
+    "uniform vec3 uFogColor;\n"    \
+    "uniform float uFogToBlack;\n" \
+    "in float vFog;\n"             \
+    "vec3 applyFog(vec3 c) { return mix(uFogColor * (1.0 - uFogToBlack), c, vFog); }\n"
+
+// Sun with sky and ground ambient, and the nearest point lights, on a surface of normal `n`.
+#define QV_LIGHT_GLSL                                                                                \
+    "uniform vec3 uSunDir;\n"                                                                        \
+    "uniform vec3 uSunColor;\n"                                                                      \
+    "uniform vec3 uAmbSky;\n"                                                                        \
+    "uniform vec3 uAmbGround;\n"                                                                     \
+    "uniform int uPointCount;\n"                                                                     \
+    "uniform vec4 uPointPos[4];\n"                                                                   \
+    "uniform vec3 uPointColor[4];\n"                                                                 \
+    "vec3 sunAt(vec3 n) {\n"                                                                         \
+    "  return mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, -uSunDir), 0.0);\n" \
+    "}\n"                                                                                            \
+    "vec3 pointsAt(vec3 n, vec3 world) {\n"                                                          \
+    "  vec3 light = vec3(0.0);\n"                                                                    \
+    "  for (int i = 0; i < uPointCount; ++i) {\n"                                                    \
+    "    vec3 d = uPointPos[i].xyz - world;\n"                                                       \
+    "    float dist = length(d);\n"                                                                  \
+    "    float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);\n"                                \
+    "    light += uPointColor[i] * (att * att * max(dot(n, d / max(dist, 1e-4)), 0.0));\n"           \
+    "  }\n"                                                                                          \
+    "  return light;\n"                                                                              \
     "}\n"
 
-const char* const kMeshVs = R"(#version 330 core
+// Each material's way of shading is its own program (see MeshVariant): software GL runs both sides of
+// every branch, so branching on uniforms would pay for every way on every pixel.
+const char* const kMeshVs = QV_FOG_VS_GLSL QV_LIGHT_GLSL R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -54,65 +88,69 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vLight;
 void main() {
   vec4 w = aModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   // Dividing by the squared axis scales turns M into its inverse transpose for rotation x scale.
   vec3 s2 = vec3(dot(aModel[0].xyz, aModel[0].xyz), dot(aModel[1].xyz, aModel[1].xyz), dot(aModel[2].xyz, aModel[2].xyz));
   vNormal = mat3(aModel) * (aNormal / max(s2, vec3(1e-8)));
+#ifdef VERTEX_LIT
+  vLight = sunAt(normalize(vNormal));
+#else
+  vLight = vec3(1.0);
+#endif
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vColor = aColor;
+  vFog = fogFactor(length(uCamPos - w.xyz));
   gl_Position = uViewProj * w;
 }
 )";
 
-const char* const kMeshFs = "#version 330 core\n" QV_FOG_GLSL R"(
+const char* const kMeshFs = QV_FOG_FS_GLSL QV_LIGHT_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vLight;
 uniform sampler2D uTex;
 uniform vec4 uColor;
-uniform float uLit;
-uniform float uFlat;
-uniform float uVertexColor;
-uniform float uDoubleSided;
 uniform vec3 uCamPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbGround;
-uniform int uPointCount;
-uniform vec4 uPointPos[4];
-uniform vec3 uPointColor[4];
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(uTex, vUv) * uColor * mix(vec4(1.0), vColor, uVertexColor);
+  vec4 base = texture(uTex, vUv) * uColor;
+#ifdef VERTEX_COLOR
+  base *= vColor;
+#endif
   vec3 rgb = base.rgb;
-  vec3 toCam = uCamPos - vWorld;
-  if (uLit > 0.5) {
-    vec3 n;
-    if (uFlat > 0.5) {
-      n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-      if (dot(n, toCam) < 0.0) n = -n;
-    } else {
-      n = normalize(vNormal);
-      if (uDoubleSided > 0.5 && !gl_FrontFacing) n = -n;
-    }
-    vec3 light = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * max(dot(n, -uSunDir), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 d = uPointPos[i].xyz - vWorld;
-      float dist = length(d);
-      float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
-      light += uPointColor[i] * (att * att * max(dot(n, d / max(dist, 1e-4)), 0.0));
-    }
-    rgb *= light;
-  }
-  fragColor = vec4(applyFog(rgb, length(toCam)), base.a);
+#if defined(VERTEX_LIT)
+  // Point lights stay per pixel: a muzzle flash is smaller than a far ground triangle.
+  vec3 light = vLight;
+#ifdef POINT_LIGHTS
+  light += pointsAt(normalize(vNormal), vWorld);
+#endif
+  rgb *= light;
+#elif defined(LIT)
+#ifdef FLAT
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
+#else
+  vec3 n = normalize(vNormal);
+#ifdef DOUBLE_SIDED
+  if (!gl_FrontFacing) n = -n;
+#endif
+#endif
+  vec3 light = sunAt(n);
+#ifdef POINT_LIGHTS
+  light += pointsAt(n, vWorld);
+#endif
+  rgb *= light;
+#endif
+  fragColor = vec4(applyFog(rgb), base.a);
 }
 )";
 
-const char* const kSkyVs = R"(#version 330 core
+const char* const kSkyVs = R"(
 uniform mat4 uViewProj;  // Inverse of projection x view rotation.
 out vec3 vDir;
 void main() {
@@ -122,55 +160,56 @@ void main() {
 }
 )";
 
-const char* const kSkyFs = R"(#version 330 core
+// Software GL shades every pixel of sky with no branch skipped, so this costs few operations: one
+// square root for the gradient and repeated squaring for the sun's glow.
+const char* const kSkyFs = R"(
 in vec3 vDir;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uSunSize;
+uniform vec2 uSunSize;  // Cosines of the disc's outer and inner radius; above 1 when it is hidden.
 out vec4 fragColor;
 void main() {
-  vec3 d = normalize(vDir);
-  vec3 c = d.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(d.y)) : mix(uSkyHorizon, uGround, sqrt(min(-d.y * 6.0, 1.0)));
-  float s = dot(d, -uSunDir);
-  float disc = uSunSize > 0.0 ? smoothstep(cos(uSunSize), cos(uSunSize * 0.7), s) : 0.0;
-  c += uSunColor * (disc * 0.8 + pow(max(s, 0.0), 48.0) * 0.25);
+  vec3 d = vDir * inversesqrt(dot(vDir, vDir));
+  bool up = d.y >= 0.0;
+  vec3 c = mix(uSkyHorizon, up ? uSkyTop : uGround, sqrt(up ? d.y : min(-d.y * 6.0, 1.0)));
+  float s = max(dot(d, -uSunDir), 0.0);
+  float disc = smoothstep(uSunSize.x, uSunSize.y, s);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  c += uSunColor * (disc * 0.8 + s16 * s16 * s16 * 0.25);
   fragColor = vec4(c, 1.0);
 }
 )";
 
-const char* const kStreamVs = R"(#version 330 core
+const char* const kStreamVs = QV_FOG_VS_GLSL R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vWorld = aPos;
+  vFog = fogFactor(length(uCamPos - aPos));
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
-const char* const kStreamFs = "#version 330 core\n" QV_FOG_GLSL R"(
+const char* const kStreamFs = QV_FOG_FS_GLSL R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
 uniform sampler2D uTex;
-uniform vec3 uCamPos;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(uTex, vUv) * vColor;
-  fragColor = vec4(applyFog(c.rgb, length(uCamPos - vWorld)), c.a);
+  fragColor = vec4(applyFog(c.rgb), c.a);
 }
 )";
 
-const char* const kOverlayVs = R"(#version 330 core
+const char* const kOverlayVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -184,7 +223,7 @@ void main() {
 }
 )";
 
-const char* const kOverlayFs = R"(#version 330 core
+const char* const kOverlayFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -192,9 +231,11 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
-uint32_t Compile(GLenum kind, const char* source, std::string& error) {
+// Every source gets the version line, then the program's defines.
+uint32_t Compile(GLenum kind, const char* defines, const char* source, std::string& error) {
     const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {"#version 330 core\n", defines, source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -243,7 +284,10 @@ GlBackend::~GlBackend() {
     }
     for (auto& [key, t] : textures)
         glDeleteTextures(1, &t.id);
-    for (Program* p : {&meshProgram, &skyProgram, &streamProgram, &overlayProgram})
+    for (Program& p : meshPrograms)
+        if (p.id)
+            glDeleteProgram(p.id);
+    for (Program* p : {&skyProgram, &streamProgram, &overlayProgram})
         if (p->id)
             glDeleteProgram(p->id);
     glDeleteBuffers(1, &instanceBuffer);
@@ -252,11 +296,11 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &emptyVao);
 }
 
-bool GlBackend::Link(Program& p, const char* vs, const char* fs, std::string& error) {
-    const uint32_t v = Compile(GL_VERTEX_SHADER, vs, error);
+bool GlBackend::Link(Program& p, const char* vs, const char* fs, const char* defines, std::string& error) {
+    const uint32_t v = Compile(GL_VERTEX_SHADER, defines, vs, error);
     if (!v)
         return false;
-    const uint32_t f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    const uint32_t f = Compile(GL_FRAGMENT_SHADER, defines, fs, error);
     if (!f) {
         glDeleteShader(v);
         return false;
@@ -283,15 +327,52 @@ bool GlBackend::Link(Program& p, const char* vs, const char* fs, std::string& er
     return true;
 }
 
+int GlBackend::MeshVariant(const Material& m) const {
+    if (!m.lit)
+        return m.vertexColors ? kVertexColorBit : 0;
+    int v = kLitBit | (m.vertexColors ? kVertexColorBit : 0) | (pointCount > 0 ? kPointLightsBit : 0);
+    if (m.vertexLighting)
+        return v | kVertexLitBit;
+    if (m.flatShading)
+        return v | kFlatBit;
+    return v | (m.doubleSided ? kDoubleSidedBit : 0);
+}
+
+const GlBackend::Program* GlBackend::MeshProgram(int variant, std::string& error) {
+    Program& p = meshPrograms[variant];
+    if (p.id)
+        return &p;
+    if (failedVariants & (uint64_t{1} << variant))
+        return nullptr;
+    char defines[160] = {};
+    std::snprintf(defines, sizeof(defines), "%s%s%s%s%s%s", variant & kLitBit ? "#define LIT\n" : "",
+                  variant & kVertexLitBit ? "#define VERTEX_LIT\n" : "",
+                  variant & kFlatBit ? "#define FLAT\n" : "",
+                  variant & kVertexColorBit ? "#define VERTEX_COLOR\n" : "",
+                  variant & kDoubleSidedBit ? "#define DOUBLE_SIDED\n" : "",
+                  variant & kPointLightsBit ? "#define POINT_LIGHTS\n" : "");
+    if (Link(p, kMeshVs, kMeshFs, defines, error))
+        return &p;
+    if (p.id)
+        glDeleteProgram(p.id);
+    p.id = 0;
+    failedVariants |= uint64_t{1} << variant;
+    return nullptr;
+}
+
 bool GlBackend::Init(std::string& error) {
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed; this driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    if (!Link(meshProgram, kMeshVs, kMeshFs, error) || !Link(skyProgram, kSkyVs, kSkyFs, error) ||
-        !Link(streamProgram, kStreamVs, kStreamFs, error) ||
-        !Link(overlayProgram, kOverlayVs, kOverlayFs, error)) {
+    // The three mesh programs between them hold every line of the mesh shaders; others link on first use.
+    if (!MeshProgram(kLitBit | kVertexColorBit | kDoubleSidedBit | kPointLightsBit, error) ||
+        !MeshProgram(kLitBit | kFlatBit, error) ||
+        !MeshProgram(kLitBit | kVertexLitBit | kPointLightsBit, error) ||
+        !Link(skyProgram, kSkyVs, kSkyFs, "", error) ||
+        !Link(streamProgram, kStreamVs, kStreamFs, "", error) ||
+        !Link(overlayProgram, kOverlayVs, kOverlayFs, "", error)) {
         return false;
     }
     glGenBuffers(1, &instanceBuffer);
@@ -489,9 +570,11 @@ void GlBackend::SetFrameUniforms(const Program& p, const Camera& camera, const M
     }
 }
 
-void GlBackend::DrawBatches(const std::vector<DrawList::Batch>& batches, const Program& p,
-                            RenderStats& stats) {
+void GlBackend::DrawBatches(const std::vector<DrawList::Batch>& batches, const Camera& camera,
+                            const Matrix4x4& viewProj, RenderStats& stats) {
     const Material* current = nullptr;
+    const Program* program = nullptr;
+    int programVariant = -1;
     for (const DrawList::Batch& b : batches) {
         GpuMesh& g = MeshFor(*b.mesh);
         if (b.subMesh >= static_cast<int>(g.ranges.size()))
@@ -502,13 +585,22 @@ void GlBackend::DrawBatches(const std::vector<DrawList::Batch>& batches, const P
         const Material& m = *b.material;
         if (&m != current) {
             current = &m;
+            const int variant = MeshVariant(m);
+            if (variant != programVariant) {
+                programVariant = variant;
+                std::string error;
+                program = MeshProgram(variant, error);
+                if (!error.empty())
+                    Log::Error(error);
+                if (program)
+                    SetFrameUniforms(*program, camera, viewProj);
+            }
+            if (!program)
+                continue;
+            const Program& p = *program;
             glUniform4f(p[kColor], m.color.r, m.color.g, m.color.b, m.color.a);
             glUniform4f(p[kUvTransform], m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                         m.textureOffset.y);
-            glUniform1f(p[kLit], m.lit ? 1.f : 0.f);
-            glUniform1f(p[kFlat], m.flatShading ? 1.f : 0.f);
-            glUniform1f(p[kVertexColor], m.vertexColors ? 1.f : 0.f);
-            glUniform1f(p[kDoubleSided], m.doubleSided ? 1.f : 0.f);
             glUniform1f(p[kFogToBlack], m.blend == Material::Blend::Additive ? 1.f : 0.f);
             glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
             SetBlend(m.blend);
@@ -518,6 +610,8 @@ void GlBackend::DrawBatches(const std::vector<DrawList::Batch>& batches, const P
                 glEnable(GL_CULL_FACE);
             }
         }
+        if (!program)
+            continue;
         if (b.decal) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.f, -4.f);
@@ -534,10 +628,19 @@ void GlBackend::DrawBatches(const std::vector<DrawList::Batch>& batches, const P
                                 b.count);
         if (b.decal)
             glDisable(GL_POLYGON_OFFSET_FILL);
+        PassOnWork(static_cast<int64_t>(count / 3) * b.count);
         ++stats.drawCalls;
         stats.triangles += static_cast<int64_t>(count / 3) * b.count;
     }
     glBindVertexArray(0);
+}
+
+void GlBackend::PassOnWork(int64_t triangles) {
+    unflushedTriangles += triangles;
+    if (unflushedTriangles < kFlushTriangles)
+        return;
+    glFlush();
+    unflushedTriangles = 0;
 }
 
 void GlBackend::DrawSky(const Camera& camera, RenderStats& stats) {
@@ -552,7 +655,12 @@ void GlBackend::DrawSky(const Camera& camera, RenderStats& stats) {
     glUniform3f(p[kGround], rs.groundColor.r, rs.groundColor.g, rs.groundColor.b);
     glUniform3f(p[kSunDir], sunDirection.x, sunDirection.y, sunDirection.z);
     glUniform3f(p[kSunColor], sunColor.x, sunColor.y, sunColor.z);
-    glUniform1f(p[kSunSize], rs.sunSize > 0.f ? glm::radians(rs.sunSize) : -1.f);
+    const float sunRadius = glm::radians(std::max(rs.sunSize, 0.f));
+    if (rs.sunSize > 0.f) {
+        glUniform2f(p[kSunSize], std::cos(sunRadius), std::cos(sunRadius * 0.7f));
+    } else {
+        glUniform2f(p[kSunSize], 2.f, 3.f);
+    }
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -721,7 +829,9 @@ void GlBackend::DrawCamera(const Camera& camera, DrawList& list, RenderStats& st
     sunColor = sun ? Vector3(sun->color) * sun->intensity : Vector3(0);
 
     const Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    list.Build(viewProj, camPos, camera.cullingMask);
+    // The projection's vertical scale is 1 / tan(fov / 2), which spans half the viewport.
+    list.Build(viewProj, camPos, camera.cullingMask,
+               camera.projectionMatrix()[1][1] * static_cast<float>(h) * 0.5f);
     stats.visibleObjects += list.visibleObjects;
     stats.culledObjects += list.culledObjects;
 
@@ -735,13 +845,11 @@ void GlBackend::DrawCamera(const Camera& camera, DrawList& list, RenderStats& st
     }
     glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
-    SetFrameUniforms(meshProgram, camera, viewProj);
-    DrawBatches(list.opaque, meshProgram, stats);
+    DrawBatches(list.opaque, camera, viewProj, stats);
     if (camera.clearFlags == Camera::ClearFlags::Skybox)
         DrawSky(camera, stats);
     if (!list.transparent.empty()) {
-        SetFrameUniforms(meshProgram, camera, viewProj);
-        DrawBatches(list.transparent, meshProgram, stats);
+        DrawBatches(list.transparent, camera, viewProj, stats);
     }
     SetBlend(Material::Blend::Opaque);
     DrawParticles(camera, viewProj, stats);

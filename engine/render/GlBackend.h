@@ -41,10 +41,6 @@ private:
         kViewProj,
         kUvTransform,
         kColor,
-        kLit,
-        kFlat,
-        kVertexColor,
-        kDoubleSided,
         kCamPos,
         kSunDir,
         kSunColor,
@@ -86,20 +82,38 @@ private:
         uint8_t r, g, b, a;
     };
 
-    bool Link(Program& p, const char* vs, const char* fs, std::string& error);
+    // What a mesh program is built with, as bits of its index into `meshPrograms`.
+    enum MeshVariantBit {
+        kLitBit = 1,
+        kFlatBit = 2,
+        kVertexColorBit = 4,
+        kDoubleSidedBit = 8,
+        kPointLightsBit = 16,
+        kVertexLitBit = 32,
+        kMeshVariantCount = 64
+    };
+
+    bool Link(Program& p, const char* vs, const char* fs, const char* defines, std::string& error);
+    int MeshVariant(const Material& m) const;
+    // Links the variant the first time it is asked for; null with `error` set the one time it fails.
+    const Program* MeshProgram(int variant, std::string& error);
     GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
     uint32_t TextureFor(const std::shared_ptr<Texture>& texture);
     void Upload(GpuMesh& g, const Mesh& mesh);
     void UploadTexture(GpuTexture& g, const Texture& t);
     void SetFrameUniforms(const Program& p, const Camera& camera, const Matrix4x4& viewProj);
-    void DrawBatches(const std::vector<DrawList::Batch>& batches, const Program& p, RenderStats& stats);
+    void DrawBatches(const std::vector<DrawList::Batch>& batches, const Camera& camera,
+                     const Matrix4x4& viewProj, RenderStats& stats);
+    void PassOnWork(int64_t triangles);
     void DrawSky(const Camera& camera, RenderStats& stats);
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProj, RenderStats& stats);
     void DrawLines(const Matrix4x4& viewProj, RenderStats& stats);
     void StreamDraw(const std::vector<StreamVertex>& verts, size_t first, size_t count, uint32_t mode);
     void Collect();
 
-    Program meshProgram, skyProgram, streamProgram, overlayProgram;
+    Program meshPrograms[kMeshVariantCount];
+    uint64_t failedVariants = 0;  ///< Bit per mesh variant that did not link, so it is reported once.
+    Program skyProgram, streamProgram, overlayProgram;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     uint32_t instanceBuffer = 0;
@@ -113,6 +127,7 @@ private:
     std::shared_ptr<Texture> dot;
     int frameWidth = 1, frameHeight = 1;
     int64_t frameCounter = 0;
+    int64_t unflushedTriangles = 0;
 
     // Per-frame light set, gathered once per camera.
     Vector3 sunDirection{0, -1, 0};

@@ -115,6 +115,55 @@ Vector4 Tiled(const Texture& t, float u, float v) {
                     glm::mix(px(x0, y0 + 1), px(x0 + 1, y0 + 1), tx), ty);
 }
 
+// Largest height gap (0..1 of the terrain's height) between every sample the columns `xs` by rows `zs`
+// cover and the triangles drawn through them, split like the chunk meshes: (x0 z0, x0 z1, x1 z1), (x0 z0,
+// x1 z1, x1 z0).
+float LevelError(const TerrainData& data, const std::vector<int>& xs, const std::vector<int>& zs) {
+    float worst = 0;
+    for (size_t j = 0; j + 1 < zs.size(); ++j) {
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const int x0 = xs[i], x1 = xs[i + 1], z0 = zs[j], z1 = zs[j + 1];
+            const float ha = data.GetHeight(x0, z0), hb = data.GetHeight(x0, z1);
+            const float hc = data.GetHeight(x1, z1), hd = data.GetHeight(x1, z0);
+            for (int gz = z0; gz <= z1; ++gz) {
+                for (int gx = x0; gx <= x1; ++gx) {
+                    const float tx = static_cast<float>(gx - x0) / static_cast<float>(x1 - x0);
+                    const float tz = static_cast<float>(gz - z0) / static_cast<float>(z1 - z0);
+                    const float h = tz >= tx ? ha + tz * (hb - ha) + tx * (hc - hb)
+                                             : ha + tx * (hd - ha) + tz * (hc - hd);
+                    worst = std::max(worst, std::abs(data.GetHeight(gx, gz) - h));
+                }
+            }
+        }
+    }
+    return worst;
+}
+
+// Gives every triangle corners of its own carrying its face normal, so light worked out at the
+// corners shows the facets.
+void Facet(Mesh& mesh, std::vector<uint32_t>& tris) {
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    vertices.reserve(tris.size());
+    normals.reserve(tris.size());
+    uv.reserve(tris.size());
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const Vector3 p0 = mesh.vertices[tris[t]], p1 = mesh.vertices[tris[t + 1]],
+                      p2 = mesh.vertices[tris[t + 2]];
+        const Vector3 face = glm::cross(p1 - p0, p2 - p0);
+        const float area = glm::length(face);
+        for (size_t k = 0; k < 3; ++k) {
+            vertices.push_back(mesh.vertices[tris[t + k]]);
+            uv.push_back(mesh.uv[tris[t + k]]);
+            normals.push_back(area > 1e-12f ? face / area : Vector3(0, 1, 0));
+            tris[t + k] = static_cast<uint32_t>(t + k);
+        }
+    }
+    mesh.vertices = std::move(vertices);
+    mesh.normals = std::move(normals);
+    mesh.uv = std::move(uv);
+}
+
 }  // namespace
 
 // Terrain data as a scene field; see Terrain.h for the keys.
@@ -338,7 +387,7 @@ void Terrain::Rebuild() {
         return;
     const int cells = res - 1;
     const float stepX = size.x / static_cast<float>(cells), stepZ = size.z / static_cast<float>(cells);
-    // Skirts hang below every chunk edge so a coarse neighbour never opens a gap to the sky.
+    // Skirts hang below every chunk edge, finest level too, so no neighbour opens a gap to the sky.
     const float skirt = 0.5f + size.y * 0.1f;
     for (int cz = 0; cz < cells; cz += kChunkCells) {
         for (int cx = 0; cx < cells; cx += kChunkCells) {
@@ -354,6 +403,9 @@ void Terrain::Rebuild() {
                 for (int z = 0; z < nz; z += step)
                     zs.push_back(cz + z);
                 zs.push_back(cz + nz);
+                chunk.errors[lod] = LevelError(data, xs, zs) * size.y;
+                // Deeper than this level strays, so it covers the step to a neighbour at any level.
+                const float skirtDepth = skirt + chunk.errors[lod];
                 auto mesh = std::make_shared<Mesh>();
                 mesh->name = "TerrainChunk";
                 auto vertex = [&](int gx, int gz, float drop) {
@@ -375,36 +427,36 @@ void Terrain::Rebuild() {
                         tris.insert(tris.end(), {a, b, b + 1, a, b + 1, a + 1});
                     }
                 }
-                if (lod > 0) {
-                    // Each edge walked so the skirt faces outwards: (top i, top i+1, bottom i).
-                    auto edge = [&](const std::vector<uint32_t>& top, bool flip) {
-                        std::vector<uint32_t> bottom;
-                        for (uint32_t t : top) {
-                            const Vector3 v = mesh->vertices[t];
-                            bottom.push_back(vertex(static_cast<int>(std::lround(v.x / stepX)),
-                                                    static_cast<int>(std::lround(v.z / stepZ)), skirt));
+                // Each edge walked so the skirt faces outwards: (top i, top i+1, bottom i).
+                auto edge = [&](const std::vector<uint32_t>& top, bool flip) {
+                    std::vector<uint32_t> bottom;
+                    for (uint32_t t : top) {
+                        const Vector3 v = mesh->vertices[t];
+                        bottom.push_back(vertex(static_cast<int>(std::lround(v.x / stepX)),
+                                                static_cast<int>(std::lround(v.z / stepZ)), skirtDepth));
+                    }
+                    for (size_t i = 0; i + 1 < top.size(); ++i) {
+                        if (flip) {
+                            tris.insert(tris.end(), {top[i], bottom[i], top[i + 1], top[i + 1], bottom[i],
+                                                     bottom[i + 1]});
+                        } else {
+                            tris.insert(tris.end(), {top[i], top[i + 1], bottom[i], top[i + 1], bottom[i + 1],
+                                                     bottom[i]});
                         }
-                        for (size_t i = 0; i + 1 < top.size(); ++i) {
-                            if (flip) {
-                                tris.insert(tris.end(), {top[i], bottom[i], top[i + 1], top[i + 1], bottom[i],
-                                                         bottom[i + 1]});
-                            } else {
-                                tris.insert(tris.end(), {top[i], top[i + 1], bottom[i], top[i + 1],
-                                                         bottom[i + 1], bottom[i]});
-                            }
-                        }
-                    };
-                    std::vector<uint32_t> south, north, west, east;
-                    const auto rows = static_cast<uint32_t>(zs.size());
-                    for (uint32_t x = 0; x < cols; ++x)
-                        south.push_back(x), north.push_back((rows - 1) * cols + x);
-                    for (uint32_t z = 0; z < rows; ++z)
-                        west.push_back(z * cols), east.push_back(z * cols + cols - 1);
-                    edge(south, false);
-                    edge(north, true);
-                    edge(west, true);
-                    edge(east, false);
-                }
+                    }
+                };
+                std::vector<uint32_t> south, north, west, east;
+                const auto rows = static_cast<uint32_t>(zs.size());
+                for (uint32_t x = 0; x < cols; ++x)
+                    south.push_back(x), north.push_back((rows - 1) * cols + x);
+                for (uint32_t z = 0; z < rows; ++z)
+                    west.push_back(z * cols), east.push_back(z * cols + cols - 1);
+                edge(south, false);
+                edge(north, true);
+                edge(west, true);
+                edge(east, false);
+                if (flatShading)
+                    Facet(*mesh, tris);
                 mesh->SetTriangles(std::move(tris), 0);
                 mesh->RecalculateBounds();
                 chunk.lods[lod] = mesh;
@@ -475,7 +527,9 @@ void Terrain::Rebuild() {
         built.material = std::make_shared<Material>();
     built.material->name = "Terrain";
     built.material->mainTexture = basemap;
-    built.material->flatShading = flatShading;
+    // The meshes carry the facets in their normals; light per corner is what keeps the ground cheap.
+    built.material->flatShading = false;
+    built.material->vertexLighting = true;
     built.material->lit = true;
 }
 
@@ -488,7 +542,7 @@ void Terrain::Describe(TypeInfo<Terrain>& t) {
         .Field("layers", &Terrain::layers)
         .Field("flatShading", &Terrain::flatShading)
         .Field("basemapResolution", &Terrain::basemapResolution)
-        .Field("lodDistance", &Terrain::lodDistance);
+        .Field("lodPixelError", &Terrain::lodPixelError);
 }
 
 }  // namespace Engine

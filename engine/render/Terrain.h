@@ -28,10 +28,11 @@ struct TerrainLayer {
 // What the renderer draws for a terrain: square chunks of the height field (each culled on its own)
 // and one material whose texture is the splat layers painted together.
 struct TerrainGeometry {
-    static constexpr int kLodCount = 3;  ///< Every sample, every 2nd, every 4th.
+    static constexpr int kLodCount = 5;  ///< Every sample, every 2nd, 4th, 8th, 16th.
     struct Chunk {
         std::shared_ptr<Mesh> lods[kLodCount];  ///< Finest first; coarser ones carry skirts hiding cracks.
-        Bounds bounds;                          ///< Terrain-local.
+        float errors[kLodCount] = {};  ///< Metres the level's surface strays from every sample at most.
+        Bounds bounds;                 ///< Terrain-local.
     };
     std::vector<Chunk> chunks;
     std::shared_ptr<Material> material;
@@ -54,8 +55,9 @@ public:
     std::vector<TerrainLayer> layers;  ///< [Limit: size <= kMaxLayers]
     bool flatShading = true;           ///< Faceted ground, one normal per triangle.
     int basemapResolution = 1024;      ///< Pixels per side of the painted ground texture. [Limit: 16..4096]
-    float lodDistance = 60.f;          ///< Chunks farther than this use coarser meshes (twice as far, coarser
-                                       ///< again); 0 draws every chunk in full. [Limit: >= 0]
+    float lodPixelError = 1.5f;  ///< Each chunk draws its coarsest level whose height error, seen from the
+                                 ///< camera, stays under this many pixels; 0 draws every chunk in full.
+                                 ///< [Limit: >= 0]
 
     ~Terrain() override;
 

@@ -75,7 +75,7 @@ TEST_F(RenderHeadlessTest, DrawListCullsAndBatchesByMeshAndMaterial) {
 
     cam->cullingMask = ~(1 << 9);
     DrawList list;
-    list.Build(cam->projectionMatrix() * cam->worldToCameraMatrix(), Vector3(0), cam->cullingMask);
+    list.Build(cam->projectionMatrix() * cam->worldToCameraMatrix(), Vector3(0), cam->cullingMask, 600.f);
     ASSERT_EQ(list.opaque.size(), 2u) << "one batch per mesh of the shared material";
     int instances = 0;
     for (const auto& b : list.opaque)
@@ -90,7 +90,7 @@ TEST_F(RenderHeadlessTest, DrawListCullsAndBatchesByMeshAndMaterial) {
 
     near->SetEnabled(false);
     far->gameObject()->SetActive(false);
-    list.Build(cam->projectionMatrix() * cam->worldToCameraMatrix(), Vector3(0), -1);
+    list.Build(cam->projectionMatrix() * cam->worldToCameraMatrix(), Vector3(0), -1, 600.f);
     EXPECT_TRUE(list.transparent.empty()) << "disabled renderers and inactive objects are not drawn";
 }
 
@@ -166,6 +166,67 @@ TEST_F(RenderHeadlessTest, TerrainSamplesWorldHeightsAndBuildsCulledChunks) {
     ASSERT_EQ(g.chunks.size(), 4u);
     EXPECT_LT(g.chunks[0].lods[2]->triangleCount(), g.chunks[0].lods[0]->triangleCount());
     EXPECT_EQ(g.material->mainTexture->width, terrain->basemapResolution);
+}
+
+// Half the ground flat, half ridged with a 1 m bump on every other sample column, seen from 200 m up.
+TEST_F(RenderHeadlessTest, TerrainChunksDrawTheCoarsestLevelThatStaysUnderThePixelBudget) {
+    auto* terrain = GameObject::Create("Ground")->AddComponent<Terrain>();
+    terrain->terrainData = std::make_shared<TerrainData>();
+    terrain->terrainData->SetResolution(129, Vector3(128, 10, 128));
+    for (int z = 0; z < 129; ++z)
+        for (int x = 0; x < 129; ++x)
+            terrain->terrainData->SetHeight(x, z, x > 64 && x % 2 ? 0.1f : 0.f);
+    Camera* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->transform()->SetPosition(Vector3(64, 200, 64));
+    cam->transform()->SetEulerAngles(Vector3(90, 0, 0));
+    const TerrainGeometry& g = terrain->geometry();
+    constexpr int kCoarsest = TerrainGeometry::kLodCount - 1;
+    for (const TerrainGeometry::Chunk& c : g.chunks) {
+        const bool ridged = c.bounds.center.x > 64;
+        EXPECT_EQ(c.errors[0], 0.f);
+        EXPECT_NEAR(c.errors[kCoarsest], ridged ? 1.f : 0.f, 1e-4f);
+        for (int lod = 0; lod <= kCoarsest; ++lod) {
+            float lowest = 1e9f;
+            for (const Vector3& v : c.lods[lod]->vertices)
+                lowest = std::min(lowest, v.y);
+            EXPECT_LT(lowest, -c.errors[lod]) << "skirts at level " << lod << " reach below what it strays";
+        }
+        const std::vector<uint32_t>& tris = c.lods[0]->GetTriangles(0);
+        for (size_t t = 0; t < tris.size(); t += 3) {
+            const Vector3 a = c.lods[0]->vertices[tris[t]], b = c.lods[0]->vertices[tris[t + 1]],
+                          d = c.lods[0]->vertices[tris[t + 2]];
+            const Vector3 face = glm::normalize(glm::cross(b - a, d - a));
+            if (t < 32 * 32 * 6) {
+                ASSERT_GT(face.y, 0.f) << "the ground's faces wind upwards (skirts come after them)";
+            }
+            for (size_t k = 0; k < 3; ++k)
+                ASSERT_NEAR(glm::dot(c.lods[0]->normals[tris[t + k]], face), 1.f, 1e-4f)
+                    << "every corner carries its face's normal, so light per corner shows the facets";
+        }
+    }
+
+    // Level drawn per chunk, flat chunks first, for a budget of 1.5 pixels.
+    auto levels = [&](float pixelsPerRadian) {
+        DrawList list;
+        list.Build(cam->projectionMatrix() * cam->worldToCameraMatrix(), cam->transform()->position(), -1,
+                   pixelsPerRadian);
+        std::vector<int> flat, ridged;
+        for (const DrawList::Batch& b : list.opaque)
+            for (const TerrainGeometry::Chunk& c : g.chunks)
+                for (int lod = 0; lod < TerrainGeometry::kLodCount; ++lod)
+                    if (b.mesh == &c.lods[lod])
+                        (c.bounds.center.x > 64 ? ridged : flat).push_back(lod);
+        EXPECT_EQ(flat.size() + ridged.size(), g.chunks.size()) << "every chunk is in view";
+        flat.insert(flat.end(), ridged.begin(), ridged.end());
+        return flat;
+    };
+    const std::vector<int> coarse(16, kCoarsest);
+    std::vector<int> mixed(8, kCoarsest);
+    mixed.insert(mixed.end(), 8, 0);
+    EXPECT_EQ(levels(600.f), mixed) << "a 1 m error shows as 3 pixels from 200 m: ridges in full";
+    EXPECT_EQ(levels(60.f), coarse) << "on a small screen it is under the budget";
+    terrain->lodPixelError = 0;
+    EXPECT_EQ(levels(60.f), std::vector<int>(16, 0)) << "no budget: every chunk in full";
 }
 
 TEST_F(RenderHeadlessTest, DecalCopiesOwnTheirCornersAndColour) {

@@ -22,6 +22,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Terrain.h"
 
 using namespace Engine;
 
@@ -190,6 +191,46 @@ TEST_F(RendererDisplayTest, PointLightSwitchesAndSunLightsFacingSurfaces) {
     EXPECT_LT(Run(1).At(640, 360).r, 40) << "a sun behind the wall leaves its face dark";
     sunObject->transform()->SetForward(Vector3(0, 0, 1));
     EXPECT_GT(Run(1).At(640, 360).r, 180) << "a sun behind the camera lights it";
+}
+
+// Flat ground is drawn with triangles 16 m wide and lit at their corners; a flash must still show
+// between them, and fog must still reach what is far.
+TEST_F(RendererDisplayTest, FlashLightsFlatGroundBetweenCornersAndFogHidesTheFar) {
+    Camera* cam = MakeCamera();
+    auto* rs = GameObject::Create("Settings")->AddComponent<RenderSettings>();
+    rs->fogStartDistance = 10;
+    rs->fogEndDistance = 60;
+    rs->fogColor = Vector4(1, 0, 1, 1);
+    rs->ambientSkyColor = rs->ambientGroundColor = Vector4(0.1f, 0.1f, 0.1f, 1);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition(Vector3(-64, -2, -10));
+    auto* terrain = ground->AddComponent<Terrain>();
+    terrain->terrainData = std::make_shared<TerrainData>();
+    terrain->terrainData->SetResolution(129, Vector3(128, 10, 128));
+    GameObject* lamp = GameObject::Create("Flash");
+    lamp->transform()->SetPosition(Vector3(8, -1.5f, 14));  // 11 m from the nearest corner.
+    auto* flash = lamp->AddComponent<Light>();
+    flash->type = Light::Type::Point;
+    flash->range = 2;
+    flash->intensity = 3;
+    MakeBox(Vector3(0, 3, 100), Vector4(0, 1, 0, 1))->transform()->SetLocalScale(Vector3(20));
+    MakeBox(Vector3(-3, 0, 6), Vector4(0, 1, 0, 1));
+
+    const Vector3 spot = cam->WorldToScreenPoint(Vector3(8, -2, 14));
+    const int x = static_cast<int>(spot.x), y = Screen::height() - 1 - static_cast<int>(spot.y);
+    Frame f = Run(1);
+    const Pixel lit = f.At(x, y);
+    flash->SetEnabled(false);
+    const Pixel dark = Run(1).At(x, y);
+    EXPECT_GT(lit.r, dark.r + 60) << "the flash lights the ground under it";
+
+    const Vector3 far = cam->WorldToScreenPoint(Vector3(0, 3, 90));
+    const Pixel fogged = f.At(static_cast<int>(far.x), Screen::height() - 1 - static_cast<int>(far.y));
+    EXPECT_GT(fogged.r, 240) << "past the fog's end only its colour shows";
+    EXPECT_LT(fogged.g, 15);
+    const Vector3 nearBox = cam->WorldToScreenPoint(Vector3(-3, 0, 6));
+    const Pixel clear = f.At(static_cast<int>(nearBox.x), Screen::height() - 1 - static_cast<int>(nearBox.y));
+    EXPECT_EQ(clear.g, 255) << "before the fog starts the colour is untouched";
 }
 
 TEST_F(RendererDisplayTest, BlendingParticlesAndOverlayCompose) {
