@@ -38,9 +38,10 @@ record() {  # record STORE FRAMES OUT.rec
     "$GAME" --headless $STEP --autoplay --frames "$2" --prefs "$WORK/recording.db" --record "$3" >/dev/null 2>&1
 }
 
-# Rewrites a recording: from frame FROM on, the zoom is held ("zoom"), or the bot's input is
-# dropped for a look at the ground ahead and two trigger pulls ("ground").
-edit() {  # edit IN OUT FROM zoom|ground
+# Rewrites a recording from frame FROM on: the zoom held as well ("zoom"), the zoom held and the
+# trigger let go ("sights"), or the bot's input dropped for a look at the ground ahead and two
+# trigger pulls ("ground").
+edit() {  # edit IN OUT FROM zoom|sights|ground
     python3 - "$@" <<'PY'
 import sys
 src, dst, start, how = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
@@ -48,8 +49,13 @@ out = []
 for line in open(src).read().splitlines():
     words = line.split()
     if words[:1] == ["frame"] and int(words[1]) >= start:
-        if how == "zoom":
-            line += " Mouse1:hd" if int(words[1]) == start else " Mouse1:h"
+        first = int(words[1]) == start
+        if how == "sights":
+            # The trigger let go too: an automatic gun that keeps firing never raises its sights.
+            line = " ".join(w for w in words if not w.startswith("Mouse0:"))
+            line += " Mouse0:u" if first else ""
+        if how in ("zoom", "sights"):
+            line += " Mouse1:hd" if first else " Mouse1:h"
         else:
             continue
     out.append(line)
@@ -77,13 +83,13 @@ done
 
 # Down the rifle's sights: the bot's run replayed with the zoom held for its last second.
 record "$WORK/assault_rifle.db" 700 "$WORK/rifle.rec"
-edit "$WORK/rifle.rec" "$WORK/rifle_zoom.rec" 640 zoom
+edit "$WORK/rifle.rec" "$WORK/rifle_zoom.rec" 640 sights
 shoot aiming_down_sights "$WORK/assault_rifle.db" --replay "$WORK/rifle_zoom.rec" --frames 700
 
 # The shotgun's first kill seen down its sights, then its pellets' marks on the ground.
 record "$WORK/shotgun.db" 760 "$WORK/shotgun.rec"
 edit "$WORK/shotgun.rec" "$WORK/shotgun_zoom.rec" 630 zoom
-shoot hit_blood "$WORK/shotgun.db" --replay "$WORK/shotgun_zoom.rec" --frames 728
+shoot hit_blood "$WORK/shotgun.db" --replay "$WORK/shotgun_zoom.rec" --frames 740
 edit "$WORK/shotgun.rec" "$WORK/shotgun_ground.rec" 711 ground
 shoot hit_marks "$WORK/shotgun.db" --replay "$WORK/shotgun_ground.rec" --frames 776
 
