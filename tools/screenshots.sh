@@ -94,7 +94,7 @@ edit "$WORK/shotgun.rec" "$WORK/shotgun_ground.rec" 711 ground
 shoot hit_marks "$WORK/shotgun.db" --replay "$WORK/shotgun_ground.rec" --frames 776
 
 # Whole levels: in play, won by the bot, lost by a player who never moves.
-shoot level_in_play "$WORK/pistol.db" --autoplay --frames 1160
+shoot level_in_play "$WORK/pistol.db" --autoplay --frames 1200
 store "$WORK/won.db" 2
 shoot level_won "$WORK/won.db" --autoplay --stop-on-outcome --seconds 600
 store "$WORK/lost.db" 2
