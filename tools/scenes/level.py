@@ -57,9 +57,21 @@ rnd = random.Random(11)
 for i in range(40):
     x = rnd.uniform(20, 492); z = rnd.uniform(20, 492); p = props[i % len(props)]
     s = round(rnd.uniform(0.8, 1.6), 2)
-    objs.append({"template": "models/props/%s.gltf" % p, "name": "Prop%d" % (i+1),
-                 "transform": {"position": [round(x,1), 0, round(z,1)], "rotation": [0, round(rnd.uniform(0,360)), 0], "scale": [s,s,s]},
-                 "components": [{"type": "PlaceOnTerrain"}]})
+    placed = {"name": "Prop%d" % (i+1),
+              "transform": {"position": [round(x,1), 0, round(z,1)], "rotation": [0, round(rnd.uniform(0,360)), 0], "scale": [s,s,s]}}
+    if p.startswith("bush"):
+        # Bushes stay soft: the player and the creatures push through them.
+        placed.update({"template": "models/props/%s.gltf" % p, "components": [{"type": "PlaceOnTerrain"}]})
+    else:
+        # Trunks and rocks stop shots, the player and the creatures; the collider sits beside the
+        # model's renderer, so a shot finds its bark or stone.
+        solid = ({"type": "CapsuleCollider", "center": [0, 2, 0], "radius": 0.35, "height": 4}
+                 if not p.startswith("rock") else
+                 {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [1.4, 0.8, 1.1]})
+        placed["components"] = [{"type": "PlaceOnTerrain"},
+                                {"type": "MeshRenderer", "mesh": "models/props/%s.gltf" % p},
+                                solid, {"type": "NavMeshSource"}]
+    objs.append(placed)
 objs.append({"name": "Navigation", "components": [{"type": "NavMeshSurface"}]})
 objs.append({"name": "Player", "tag": "Player", "layer": "Player", "transform": {"position": [256, 30, 256]},
   "components": [
