@@ -42,7 +42,7 @@ bool InSight(const Engine::Vector3& eye, Engine::GameObject* creature) {
     return hit.transform && hit.transform->IsChildOf(*creature->transform());
 }
 
-Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& count) const {
+Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight) const {
     // The nearest creature in sight, else the nearest at all (to walk towards).
     Engine::GameObject* nearest = nullptr;
     Engine::GameObject* visible = nullptr;
@@ -62,6 +62,7 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
             visible = go;
         }
     });
+    inSight = visible != nullptr;
     return visible ? visible : nearest;
 }
 
@@ -80,14 +81,17 @@ void AutoplayBot::PollInput() {
     Engine::Transform* view = eyes->transform();
     const Engine::Vector3 eye = view->position();
     int enemies = 0;
-    Engine::GameObject* target = NearestEnemy(eye, enemies);
+    bool targetInSight = false;
+    Engine::GameObject* target = NearestEnemy(eye, enemies, targetInSight);
     const int inHand = Gunline::WeaponsManager::weaponIndex;
     // What the ammunition counter shows: a gun with nothing in the magazine or the reserve is dry.
     const Gunline::Firearms* gun = Gunline::WeaponsManager::m_Firearm.Get();
     const bool magazineEmpty = gun && gun->isEmpty();
     const bool gunDry = magazineEmpty && Gunline::AmmoBackpack::IsEmpty(gun->currentSlot().ammoIndex);
-    if (gun && !gunDry)
+    if (gun && !gunDry) {
         dryGuns = 0;
+        drySlot = kNoSwitch;
+    }
     // The knife cannot reach a dinosaur before it bites: past it while a gun may still shoot.
     const bool knifeOnly = dryGuns >= std::max(1, Gunline::WeaponsManager::weaponsCount - 1);
     const float nearest =
@@ -101,8 +105,12 @@ void AutoplayBot::PollInput() {
         // Not with a creature close by: a change leaves the player unarmed for a moment.
         switchingFrom = inHand;
         rotateDue = false;
-    } else if (gunDry && switchingFrom != inHand) {
+    } else if (gunDry && drySlot != inHand) {
+        // A dry gun is clicked until the rack changes it by itself; the bot only keeps count.
         ++dryGuns;
+        drySlot = inHand;
+    } else if (knifeOnly && gun) {
+        // Every gun is dry, and with nothing left to change to the rack keeps the last: on to the knife.
         switchingFrom = inHand;
     } else if (!knifeOnly && Gunline::WeaponsManager::weaponGo && Gunline::WeaponsManager::isMelee()) {
         switchingFrom = inHand;
@@ -144,7 +152,10 @@ void AutoplayBot::PollInput() {
     }
     // Short presses: single-shot guns need the trigger let go between shots.
     const bool onTarget = std::abs(yawError) < kAimDegrees && std::abs(pitchError) < kAimDegrees * 2.f;
-    if (!onTarget || distance >= kFireRange || switching)
+    if (gunDry && !switching && frame % 2 == 0)
+        script.HoldKey(Engine::KeyCode::Mouse0);
+    // Rounds are not spent on a creature behind a tree or a hill.
+    if (!onTarget || distance >= kFireRange || switching || !targetInSight)
         return;
     if (frame % 2 == 0)
         script.HoldKey(Engine::KeyCode::Mouse0);

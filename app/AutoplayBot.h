@@ -22,7 +22,8 @@ public:
     void PollInput() override;  ///< Runs before the input layer reads this frame.
 
 private:
-    Engine::GameObject* NearestEnemy(const Engine::Vector3& from, int& count) const;
+    // The nearest creature in sight within firing range (`inSight`), else the nearest at all.
+    Engine::GameObject* NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight) const;
 
     Engine::InputSystem& input;
     Engine::Ref<Engine::GameObject> eyes;
@@ -34,6 +35,7 @@ private:
     static constexpr int kNoSwitch = -2;
     int switchingFrom = kNoSwitch;  ///< The gun slot being changed away from, until the change takes.
     bool rotateDue = false;         ///< A kill asks for the next gun once nothing is close.
+    int drySlot = kNoSwitch;        ///< The slot last counted as dry, so each dry gun counts once.
     int dryGuns = 0;                ///< Guns found with no ammunition in a row; all of them leaves the knife.
 };
 

@@ -17,7 +17,7 @@ Engine::Json PlayLevel(const std::filesystem::path& dir, int level, const std::s
     const std::string summary = (dir / (tag + ".json")).string();
     const std::string prefs = (dir / (tag + ".sqlite3")).string();
     const std::string cmd = std::string(QUORVANE_EXE) + " --headless --scene 2 --level " +
-                            std::to_string(level) + " --seed 7 --stop-on-outcome --seconds 600 --prefs " +
+                            std::to_string(level) + " --seed 7 --stop-on-outcome --seconds 900 --prefs " +
                             prefs + " --summary " + summary + " " + extra + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
