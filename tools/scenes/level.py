@@ -48,7 +48,8 @@ stops = [(180,200,"rock1"),(330,170,"rock2"),(250,330,"rock3")]
 for i,(x,z,m) in enumerate(stops):
     objs.append({"name": "Boulder%d" % (i+1), "tag": "STOP", "transform": {"position": [x, 0, z], "scale": [3, 3, 3]},
                  "components": [{"type": "PlaceOnTerrain"},
-                                {"type": "MeshRenderer", "mesh": "models/props/%s.gltf" % m},
+                                {"type": "MeshRenderer", "mesh": "models/props/%s.gltf" % m,
+                                 "materials": [{"name": "Stone", "vertexColors": True}]},
                                 {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.6, 1.2, 1.6]},
                                 {"type": "NavMeshSource"}]})
 props = ["pine1","pine2","pine3","tree1","tree2","bush1","bush2","rock2"]
@@ -69,7 +70,8 @@ for i in range(40):
                  if not p.startswith("rock") else
                  {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [1.4, 0.8, 1.1]})
         placed["components"] = [{"type": "PlaceOnTerrain"},
-                                {"type": "MeshRenderer", "mesh": "models/props/%s.gltf" % p},
+                                {"type": "MeshRenderer", "mesh": "models/props/%s.gltf" % p,
+                                 "materials": [{"name": "Stone" if p.startswith("rock") else "Bark", "vertexColors": True}]},
                                 solid, {"type": "NavMeshSource"}]
     objs.append(placed)
 objs.append({"name": "Navigation", "components": [{"type": "NavMeshSurface"}]})
