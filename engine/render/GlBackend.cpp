@@ -28,10 +28,10 @@ constexpr int64_t kCollectEvery = 600;  // Frames between sweeps of GPU copies w
 // threads draw while this one goes on submitting.
 constexpr int64_t kFlushTriangles = 3000;
 
-const char* const kUniformNames[] = {"uViewProj",   "uUvTransform", "uColor",      "uCamPos", "uSunDir",
-                                     "uSunColor",   "uAmbSky",      "uAmbGround",  "uFog",    "uFogColor",
-                                     "uPointCount", "uPointPos",    "uPointColor", "uTex",    "uSkyTop",
-                                     "uSkyHorizon", "uGround",      "uSunSize",    "uScreen", "uFogToBlack"};
+const char* const kUniformNames[] = {
+    "uViewProj",  "uUvTransform", "uColor",    "uCamPos",     "uSunDir",   "uSunColor",   "uAmbSky",
+    "uAmbGround", "uFog",         "uFogColor", "uPointCount", "uPointPos", "uPointColor", "uTex",
+    "uSkyTop",    "uSkyHorizon",  "uGround",   "uSunSize",    "uScreen",   "uFogToBlack", "uSunQuad"};
 
 // Shared by every program that draws into the world: distance fog of the scene's settings, worked
 // out per vertex, where it costs a fraction of what it costs per pixel.
@@ -65,7 +65,7 @@ const char* const kUniformNames[] = {"uViewProj",   "uUvTransform", "uColor",   
     "}\n"                                                                                            \
     "vec3 pointsAt(vec3 n, vec3 world) {\n"                                                          \
     "  vec3 light = vec3(0.0);\n"                                                                    \
-    "  for (int i = 0; i < uPointCount; ++i) {\n"                                                    \
+    "  for (int i = 0; i < POINT_COUNT; ++i) {\n"                                                    \
     "    vec3 d = uPointPos[i].xyz - world;\n"                                                       \
     "    float dist = length(d);\n"                                                                  \
     "    float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);\n"                                \
@@ -150,36 +150,59 @@ void main() {
 }
 )";
 
+// The sky is a grid of screen cells shaded at their corners, since software GL pays for every line of
+// a shader on every pixel of sky; only the sun's disc, too small for the grid, is shaded per pixel,
+// on a quad around it (SUN_DISC).
 const char* const kSkyVs = R"(
 uniform mat4 uViewProj;  // Inverse of projection x view rotation.
-out vec3 vDir;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vDir = (uViewProj * vec4(p, 1.0, 1.0)).xyz;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-// Software GL shades every pixel of sky with no branch skipped, so this costs few operations: one
-// square root for the gradient and repeated squaring for the sun's glow.
-const char* const kSkyFs = R"(
-in vec3 vDir;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform vec2 uSunSize;  // Cosines of the disc's outer and inner radius; above 1 when it is hidden.
+uniform vec4 uSunQuad;  // Centre and half size of the disc's quad on the screen, -1 to 1.
+out vec3 vDir;
+out vec3 vColor;
+const int kCols = 32;
+const int kRows = 18;
+void main() {
+  int corner = gl_VertexID % 6;
+  vec2 c = vec2((corner == 1 || corner == 2 || corner == 4) ? 1.0 : 0.0,
+                (corner == 2 || corner == 4 || corner == 5) ? 1.0 : 0.0);
+#ifdef SUN_DISC
+  vec2 p = uSunQuad.xy + (c * 2.0 - 1.0) * uSunQuad.zw;
+  vColor = vec3(0.0);
+#else
+  int cell = gl_VertexID / 6;
+  vec2 p = (vec2(cell % kCols, cell / kCols) + c) * vec2(2.0 / float(kCols), 2.0 / float(kRows)) - 1.0;
+#endif
+  vDir = (uViewProj * vec4(p, 1.0, 1.0)).xyz;
+#ifndef SUN_DISC
+  vec3 d = normalize(vDir);
+  bool up = d.y >= 0.0;
+  vec3 col = mix(uSkyHorizon, up ? uSkyTop : uGround, sqrt(up ? d.y : min(-d.y * 6.0, 1.0)));
+  float s = max(dot(d, -uSunDir), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  vColor = col + uSunColor * (s16 * s16 * s16 * 0.25);
+#endif
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFs = R"(
+in vec3 vDir;
+in vec3 vColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec2 uSunSize;  // Cosines of the disc's outer and inner radius.
 out vec4 fragColor;
 void main() {
-  vec3 d = vDir * inversesqrt(dot(vDir, vDir));
-  bool up = d.y >= 0.0;
-  vec3 c = mix(uSkyHorizon, up ? uSkyTop : uGround, sqrt(up ? d.y : min(-d.y * 6.0, 1.0)));
-  float s = max(dot(d, -uSunDir), 0.0);
-  float disc = smoothstep(uSunSize.x, uSunSize.y, s);
-  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-  c += uSunColor * (disc * 0.8 + s16 * s16 * s16 * 0.25);
-  fragColor = vec4(c, 1.0);
+#ifdef SUN_DISC
+  float s = max(dot(vDir * inversesqrt(dot(vDir, vDir)), -uSunDir), 0.0);
+  fragColor = vec4(uSunColor * (smoothstep(uSunSize.x, uSunSize.y, s) * 0.8), 1.0);
+#else
+  fragColor = vec4(vColor, 1.0);
+#endif
 }
 )";
 
@@ -272,6 +295,7 @@ void SetBlend(Material::Blend blend) {
 
 GlBackend::GlBackend() {
     streamVerts.reserve(6 * 4096);
+    overlayRuns.reserve(256);
     white = RenderAssets::White();
     dot = RenderAssets::SoftDot();
 }
@@ -287,7 +311,7 @@ GlBackend::~GlBackend() {
     for (Program& p : meshPrograms)
         if (p.id)
             glDeleteProgram(p.id);
-    for (Program* p : {&skyProgram, &streamProgram, &overlayProgram})
+    for (Program* p : {&skyProgram, &sunProgram, &streamProgram, &overlayProgram})
         if (p->id)
             glDeleteProgram(p->id);
     glDeleteBuffers(1, &instanceBuffer);
@@ -327,10 +351,13 @@ bool GlBackend::Link(Program& p, const char* vs, const char* fs, const char* def
     return true;
 }
 
-int GlBackend::MeshVariant(const Material& m) const {
+int GlBackend::MeshVariant(const Material& m, bool pointLit) const {
     if (!m.lit)
         return m.vertexColors ? kVertexColorBit : 0;
-    int v = kLitBit | (m.vertexColors ? kVertexColorBit : 0) | (pointCount > 0 ? kPointLightsBit : 0);
+    // The light count is built into the program: a loop of known length unrolls and reads its lights
+    // directly.
+    int v = kLitBit | (m.vertexColors ? kVertexColorBit : 0) |
+            (pointLit ? kPointLightsBit | (std::max(pointCount - 1, 0) * kPointCountStep) : 0);
     if (m.vertexLighting)
         return v | kVertexLitBit;
     if (m.flatShading)
@@ -342,21 +369,21 @@ const GlBackend::Program* GlBackend::MeshProgram(int variant, std::string& error
     Program& p = meshPrograms[variant];
     if (p.id)
         return &p;
-    if (failedVariants & (uint64_t{1} << variant))
+    if (failedVariants.test(static_cast<size_t>(variant)))
         return nullptr;
-    char defines[160] = {};
-    std::snprintf(defines, sizeof(defines), "%s%s%s%s%s%s", variant & kLitBit ? "#define LIT\n" : "",
-                  variant & kVertexLitBit ? "#define VERTEX_LIT\n" : "",
-                  variant & kFlatBit ? "#define FLAT\n" : "",
-                  variant & kVertexColorBit ? "#define VERTEX_COLOR\n" : "",
-                  variant & kDoubleSidedBit ? "#define DOUBLE_SIDED\n" : "",
-                  variant & kPointLightsBit ? "#define POINT_LIGHTS\n" : "");
+    char defines[192] = {};
+    std::snprintf(
+        defines, sizeof(defines), "#define POINT_COUNT %d\n%s%s%s%s%s%s", variant / kPointCountStep + 1,
+        variant & kLitBit ? "#define LIT\n" : "", variant & kVertexLitBit ? "#define VERTEX_LIT\n" : "",
+        variant & kFlatBit ? "#define FLAT\n" : "", variant & kVertexColorBit ? "#define VERTEX_COLOR\n" : "",
+        variant & kDoubleSidedBit ? "#define DOUBLE_SIDED\n" : "",
+        variant & kPointLightsBit ? "#define POINT_LIGHTS\n" : "");
     if (Link(p, kMeshVs, kMeshFs, defines, error))
         return &p;
     if (p.id)
         glDeleteProgram(p.id);
     p.id = 0;
-    failedVariants |= uint64_t{1} << variant;
+    failedVariants.set(static_cast<size_t>(variant));
     return nullptr;
 }
 
@@ -371,6 +398,7 @@ bool GlBackend::Init(std::string& error) {
         !MeshProgram(kLitBit | kFlatBit, error) ||
         !MeshProgram(kLitBit | kVertexLitBit | kPointLightsBit, error) ||
         !Link(skyProgram, kSkyVs, kSkyFs, "", error) ||
+        !Link(sunProgram, kSkyVs, kSkyFs, "#define SUN_DISC\n", error) ||
         !Link(streamProgram, kStreamVs, kStreamFs, "", error) ||
         !Link(overlayProgram, kOverlayVs, kOverlayFs, "", error)) {
         return false;
@@ -570,11 +598,31 @@ void GlBackend::SetFrameUniforms(const Program& p, const Camera& camera, const M
     }
 }
 
-void GlBackend::DrawBatches(const std::vector<DrawList::Batch>& batches, const Camera& camera,
-                            const Matrix4x4& viewProj, RenderStats& stats) {
+bool GlBackend::TouchesPointLight(const Mesh& mesh, const Matrix4x4* models, int count) const {
+    const Bounds& box = mesh.bounds();
+    const float boxRadius = glm::length(box.extents);
+    for (int i = 0; i < count; ++i) {
+        const Matrix4x4& m = models[i];
+        const Vector3 centre(m * Vector4(box.center, 1.f));
+        const float scale = std::sqrt(
+            std::max({glm::dot(Vector3(m[0]), Vector3(m[0])), glm::dot(Vector3(m[1]), Vector3(m[1])),
+                      glm::dot(Vector3(m[2]), Vector3(m[2]))}));
+        for (int l = 0; l < pointCount; ++l) {
+            const float reach = boxRadius * scale + pointPos[l].w;
+            const Vector3 d = Vector3(pointPos[l]) - centre;
+            if (glm::dot(d, d) < reach * reach)
+                return true;
+        }
+    }
+    return false;
+}
+
+void GlBackend::DrawBatches(const std::vector<DrawList::Batch>& batches, const std::vector<Matrix4x4>& models,
+                            const Camera& camera, const Matrix4x4& viewProj, RenderStats& stats) {
     const Material* current = nullptr;
     const Program* program = nullptr;
     int programVariant = -1;
+    bool currentPointLit = false;
     for (const DrawList::Batch& b : batches) {
         GpuMesh& g = MeshFor(*b.mesh);
         if (b.subMesh >= static_cast<int>(g.ranges.size()))
@@ -583,9 +631,14 @@ void GlBackend::DrawBatches(const std::vector<DrawList::Batch>& batches, const C
         if (count == 0)
             continue;
         const Material& m = *b.material;
-        if (&m != current) {
+        // Only what a point light reaches pays for the per-pixel loop over the lights.
+        const bool pointLit =
+            pointCount > 0 &&
+            TouchesPointLight(**b.mesh, &models[static_cast<size_t>(b.firstMatrix)], b.count);
+        if (&m != current || pointLit != currentPointLit) {
             current = &m;
-            const int variant = MeshVariant(m);
+            currentPointLit = pointLit;
+            const int variant = MeshVariant(m, pointLit);
             if (variant != programVariant) {
                 programVariant = variant;
                 std::string error;
@@ -646,7 +699,12 @@ void GlBackend::PassOnWork(int64_t triangles) {
 void GlBackend::DrawSky(const Camera& camera, RenderStats& stats) {
     const RenderSettings& rs = RenderSettings::Active();
     const Matrix4x4 rotation = glm::mat4_cast(glm::inverse(camera.transform()->rotation()));
-    const Matrix4x4 inv = glm::inverse(camera.projectionMatrix() * rotation);
+    const Matrix4x4 projRotation = camera.projectionMatrix() * rotation;
+    const Matrix4x4 inv = glm::inverse(projRotation);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
     const Program& p = skyProgram;
     glUseProgram(p.id);
     glUniformMatrix4fv(p[kViewProj], 1, GL_FALSE, &inv[0][0]);
@@ -655,20 +713,39 @@ void GlBackend::DrawSky(const Camera& camera, RenderStats& stats) {
     glUniform3f(p[kGround], rs.groundColor.r, rs.groundColor.g, rs.groundColor.b);
     glUniform3f(p[kSunDir], sunDirection.x, sunDirection.y, sunDirection.z);
     glUniform3f(p[kSunColor], sunColor.x, sunColor.y, sunColor.z);
-    const float sunRadius = glm::radians(std::max(rs.sunSize, 0.f));
-    if (rs.sunSize > 0.f) {
-        glUniform2f(p[kSunSize], std::cos(sunRadius), std::cos(sunRadius * 0.7f));
-    } else {
-        glUniform2f(p[kSunSize], 2.f, 3.f);
-    }
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyCells * 6);
     ++stats.drawCalls;
-    stats.triangles += 1;
+    stats.triangles += kSkyCells * 2;
+    DrawSunDisc(projRotation, inv, stats);
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::DrawSunDisc(const Matrix4x4& projRotation, const Matrix4x4& inverse, RenderStats& stats) {
+    const float radius = glm::radians(std::max(RenderSettings::Active().sunSize, 0.f));
+    if (radius <= 0.f)
+        return;
+    const Vector4 clip = projRotation * Vector4(-sunDirection, 0.f);
+    if (clip.w <= 1e-3f)
+        return;
+    // Off the view's axis a direction's spread on the screen grows as 1 / cos^2; 1.5 leaves a margin.
+    const Vector2 centre(clip.x / clip.w, clip.y / clip.w);
+    const float grow = std::min(1.5f * std::tan(radius) / (clip.w * clip.w), 2.f);
+    const Vector2 half(std::abs(projRotation[0][0]) * grow, std::abs(projRotation[1][1]) * grow);
+    if (std::abs(centre.x) > 1.f + half.x || std::abs(centre.y) > 1.f + half.y)
+        return;
+    const Program& p = sunProgram;
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p[kViewProj], 1, GL_FALSE, &inverse[0][0]);
+    glUniform4f(p[kSunQuad], centre.x, centre.y, half.x, half.y);
+    glUniform3f(p[kSunDir], sunDirection.x, sunDirection.y, sunDirection.z);
+    glUniform3f(p[kSunColor], sunColor.x, sunColor.y, sunColor.z);
+    glUniform2f(p[kSunSize], std::cos(radius), std::cos(radius * 0.7f));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDisable(GL_BLEND);
+    ++stats.drawCalls;
+    stats.triangles += 2;
 }
 
 void GlBackend::StreamDraw(const std::vector<StreamVertex>& /*verts*/, size_t first, size_t count,
@@ -845,11 +922,11 @@ void GlBackend::DrawCamera(const Camera& camera, DrawList& list, RenderStats& st
     }
     glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
-    DrawBatches(list.opaque, camera, viewProj, stats);
+    DrawBatches(list.opaque, list.matrices, camera, viewProj, stats);
     if (camera.clearFlags == Camera::ClearFlags::Skybox)
         DrawSky(camera, stats);
     if (!list.transparent.empty()) {
-        DrawBatches(list.transparent, camera, viewProj, stats);
+        DrawBatches(list.transparent, list.matrices, camera, viewProj, stats);
     }
     SetBlend(Material::Blend::Opaque);
     DrawParticles(camera, viewProj, stats);
@@ -864,16 +941,26 @@ void GlBackend::DrawOverlay(const OverlayBatch& batch, RenderStats& stats) {
     stats.overlayQuads = static_cast<int>(quads.size());
     if (quads.empty())
         return;
+    // Runs of visible quads that share a texture, one draw each.
+    overlayRuns.clear();
     streamVerts.clear();
     for (const OverlayBatch::Quad& q : quads) {
         const uint8_t r = Byte(q.color.r), g = Byte(q.color.g), b = Byte(q.color.b), a = Byte(q.color.a);
+        // A clear quad (a fade panel at rest) changes no pixel, yet blending it costs every pixel it covers.
+        if (a == 0)
+            continue;
+        if (overlayRuns.empty() || overlayRuns.back().texture != q.texture.get())
+            overlayRuns.push_back({q.texture.get(), &q.texture, streamVerts.size(), 0});
         const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.z, v1 = q.uv.w;
         // Corners run top left, top right, bottom right, bottom left; v grows upwards.
         auto v = [&](int i, float tu, float tv) {
             streamVerts.push_back({q.corners[i].x, q.corners[i].y, 0.f, tu, tv, r, g, b, a});
         };
         v(0, u0, v1), v(1, u1, v1), v(2, u1, v0), v(0, u0, v1), v(2, u1, v0), v(3, u0, v0);
+        overlayRuns.back().count += 6;
     }
+    if (overlayRuns.empty())
+        return;
     glViewport(0, 0, frameWidth, frameHeight);
     glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
     const size_t bytes = streamVerts.size() * sizeof(StreamVertex);
@@ -886,15 +973,11 @@ void GlBackend::DrawOverlay(const OverlayBatch& batch, RenderStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     SetBlend(Material::Blend::Alpha);
-    size_t start = 0;
-    for (size_t i = 1; i <= quads.size(); ++i) {
-        if (i < quads.size() && quads[i].texture == quads[start].texture)
-            continue;
-        glBindTexture(GL_TEXTURE_2D, TextureFor(quads[start].texture));
-        StreamDraw(streamVerts, start * 6, (i - start) * 6, GL_TRIANGLES);
+    for (const OverlayRun& run : overlayRuns) {
+        glBindTexture(GL_TEXTURE_2D, TextureFor(*run.owner));
+        StreamDraw(streamVerts, run.first, run.count, GL_TRIANGLES);
         ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>((i - start) * 2);
-        start = i;
+        stats.triangles += static_cast<int64_t>(run.count / 3);
     }
     SetBlend(Material::Blend::Opaque);
     glEnable(GL_DEPTH_TEST);

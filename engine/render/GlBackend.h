@@ -3,6 +3,7 @@
 // Private to engine/render: the OpenGL side of the renderer. No GL type appears here so the
 // public headers stay free of GL; everything GL lives in GlBackend.cpp.
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ public:
 
 private:
     // Every uniform any program uses; each program finds its locations once at link time.
+    static constexpr int kSkyCells = 32 * 18;  ///< The sky's grid; kSkyVs holds the same counts.
     enum Uniform {
         kViewProj,
         kUvTransform,
@@ -58,6 +60,7 @@ private:
         kSunSize,
         kScreen,
         kFogToBlack,
+        kSunQuad,
         kUniformCount
     };
     struct Program {
@@ -81,6 +84,12 @@ private:
         float u, v;
         uint8_t r, g, b, a;
     };
+    // Overlay quads in a row that share a texture: one draw of `count` vertices from `first`.
+    struct OverlayRun {
+        const Texture* texture;
+        const std::shared_ptr<Texture>* owner;
+        size_t first, count;
+    };
 
     // What a mesh program is built with, as bits of its index into `meshPrograms`.
     enum MeshVariantBit {
@@ -90,11 +99,14 @@ private:
         kDoubleSidedBit = 8,
         kPointLightsBit = 16,
         kVertexLitBit = 32,
-        kMeshVariantCount = 64
+        kPointCountStep = 64,  ///< Times the number of point lights less one.
+        kMeshVariantCount = 64 * 4
     };
 
     bool Link(Program& p, const char* vs, const char* fs, const char* defines, std::string& error);
-    int MeshVariant(const Material& m) const;
+    int MeshVariant(const Material& m, bool pointLit) const;
+    // Whether any of the point lights gathered for this camera reaches one of the mesh's instances.
+    bool TouchesPointLight(const Mesh& mesh, const Matrix4x4* models, int count) const;
     // Links the variant the first time it is asked for; null with `error` set the one time it fails.
     const Program* MeshProgram(int variant, std::string& error);
     GpuMesh& MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -102,18 +114,21 @@ private:
     void Upload(GpuMesh& g, const Mesh& mesh);
     void UploadTexture(GpuTexture& g, const Texture& t);
     void SetFrameUniforms(const Program& p, const Camera& camera, const Matrix4x4& viewProj);
-    void DrawBatches(const std::vector<DrawList::Batch>& batches, const Camera& camera,
-                     const Matrix4x4& viewProj, RenderStats& stats);
+    void DrawBatches(const std::vector<DrawList::Batch>& batches, const std::vector<Matrix4x4>& models,
+                     const Camera& camera, const Matrix4x4& viewProj, RenderStats& stats);
     void PassOnWork(int64_t triangles);
     void DrawSky(const Camera& camera, RenderStats& stats);
+    // Adds the sun's disc, shaded per pixel on a quad around it, to the sky drawn so far.
+    void DrawSunDisc(const Matrix4x4& projRotation, const Matrix4x4& inverse, RenderStats& stats);
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProj, RenderStats& stats);
     void DrawLines(const Matrix4x4& viewProj, RenderStats& stats);
     void StreamDraw(const std::vector<StreamVertex>& verts, size_t first, size_t count, uint32_t mode);
     void Collect();
 
     Program meshPrograms[kMeshVariantCount];
-    uint64_t failedVariants = 0;  ///< Bit per mesh variant that did not link, so it is reported once.
-    Program skyProgram, streamProgram, overlayProgram;
+    std::bitset<kMeshVariantCount>
+        failedVariants;  ///< Bit per mesh variant that did not link, so it is reported once.
+    Program skyProgram, sunProgram, streamProgram, overlayProgram;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Texture*, GpuTexture> textures;
     uint32_t instanceBuffer = 0;
@@ -122,6 +137,7 @@ private:
     size_t streamCapacity = 0;
     uint32_t emptyVao = 0;
     std::vector<StreamVertex> streamVerts;
+    std::vector<OverlayRun> overlayRuns;
     std::vector<uint8_t> scratch;
     std::shared_ptr<Texture> white;
     std::shared_ptr<Texture> dot;

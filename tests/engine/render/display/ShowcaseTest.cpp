@@ -272,6 +272,42 @@ TEST_F(RendererDisplayTest, BlendingParticlesAndOverlayCompose) {
     EXPECT_EQ(hudInside.b, 0);
     EXPECT_NE(hudOutside.g, 255);
     EXPECT_GE(Display::renderer->stats().overlayQuads, 1);
+
+    // A clear quad over the whole screen (a fade at rest) changes no pixel and costs no draw.
+    struct Fade : IOverlayPass {
+        void DrawOverlay(OverlayBatch& b) override {
+            b.DrawQuad({0, 0, 1280, 720}, nullptr, Vector4(0, 0, 0, 0));
+        }
+    } fade;
+    const int drawsWithout = Display::renderer->stats().drawCalls;
+    Display::renderer->AddOverlayPass(&hud);
+    Display::renderer->AddOverlayPass(&fade, 1);
+    const Frame faded = Run(1);
+    Display::renderer->RemoveOverlayPass(&fade);
+    Display::renderer->RemoveOverlayPass(&hud);
+    EXPECT_EQ(faded.At(15, 25).g, 255);
+    EXPECT_EQ(Display::renderer->stats().drawCalls, drawsWithout) << "the hud's quad alone";
+}
+
+// The sky's gradient is shaded at the corners of a grid, the sun's disc per pixel on a quad of its own.
+TEST_F(RendererDisplayTest, SunDiscShowsWhereTheSunIsAndTheSkyAroundItStaysAGradient) {
+    Camera* cam = MakeCamera(Camera::ClearFlags::Skybox);
+    cam->transform()->SetForward(Vector3(0, 0.5f, 1));
+    GameObject* sunObject = GameObject::Create("Sun");
+    sunObject->transform()->SetForward(Vector3(0.1f, -0.5f, -1));  // The sun a little left of centre.
+    sunObject->AddComponent<Light>();
+    const Frame f = Run(1);
+    int brightest = 0, bx = 0;
+    for (int x = 0; x < f.width; ++x) {
+        const Pixel p = f.At(x, 360);
+        if (p.r + p.g + p.b > brightest)
+            brightest = p.r + p.g + p.b, bx = x;
+    }
+    EXPECT_GT(brightest, 3 * 240) << "the disc is near white";
+    EXPECT_NEAR(bx, 555, 20) << "centred where the sun's direction falls on the screen";
+    const Pixel aside = f.At(bx + 200, 360), top = f.At(bx + 200, 20);
+    EXPECT_LT(aside.r + aside.g + aside.b, brightest - 60) << "the disc is small";
+    EXPECT_NE(top.b, aside.b) << "the gradient runs up the screen";
 }
 
 }  // namespace
