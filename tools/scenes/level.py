@@ -89,12 +89,13 @@ objs.append({"name": "Player", "tag": "Player", "layer": "Player", "transform": 
   "children": [
     {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 1.6, 0]},
      "components": [
-       {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600},
+       # The world without the gun in hand; the weapon camera over it draws only the gun.
+       {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600, "cullingMask": ~(1 << 10)},
        {"type": "AudioListener"}, {"type": "AudioSource", "playOnAwake": False},
        {"type": "PlayerCamera", "hitMask": 1, "m_secondCamera": {"ref": "./Weapon Camera"}},
        {"type": "CameraHeadBob"}],
      "children": [{"name": "Weapon Camera", "components": [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.01,
-        "farClipPlane": 10, "depth": 1, "clearFlags": 2}], "children": [
+        "farClipPlane": 10, "depth": 1, "clearFlags": 2, "cullingMask": 1 << 10}], "children": [
         {"name": "Weapons", "transform": {"position": [0.14, -0.17, 0.34]}, "components": [
           {"type": "AudioSource", "playOnAwake": False},
           {"type": "WeaponsManager", "maxWeapons": 5,
