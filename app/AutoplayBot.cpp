@@ -23,7 +23,7 @@ constexpr float kLookLimit = 2.5f;     ///< Strongest look input.
 constexpr float kSwitchAfter = 18.f;   ///< Seconds of firing without a kill before the next gun.
 constexpr float kKnifeRange = 1.6f;    ///< How close the bot walks in to strike with the knife.
 constexpr float kSafeToSwitch = 25.f;  ///< Changes gun after a kill only with no creature nearer.
-constexpr int kSwitchPressEvery = 10;  ///< Frames between presses of the next-gun key until it takes.
+constexpr int kPressAgainEvery = 10;   ///< Frames between presses of a key a busy gun may not take.
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine::InputSystem& in) : input(in) {}
@@ -118,7 +118,7 @@ void AutoplayBot::PollInput() {
     enemiesSeen = enemies;
     // A gun between shots or reloading ignores the key: hold fire and press again until it takes.
     const bool switching = switchingFrom != kNoSwitch && switchingFrom == inHand;
-    if (switching && frame % kSwitchPressEvery == 0)
+    if (switching && frame % kPressAgainEvery == 0)
         script.TapKey(Engine::KeyCode::Q);
     if (!switching)
         switchingFrom = kNoSwitch;
@@ -160,7 +160,7 @@ void AutoplayBot::PollInput() {
     if (frame % 2 == 0)
         script.HoldKey(Engine::KeyCode::Mouse0);
     // An empty magazine with rounds in reserve: reload (the gun may be busy, so ask again).
-    if (magazineEmpty && !gunDry && frame % kSwitchPressEvery == 0)
+    if (magazineEmpty && !gunDry && frame % kPressAgainEvery == 0)
         script.TapKey(Engine::KeyCode::R);
     // A gun whose shots stop killing (an arrow that keeps missing) makes way for the next.
     firingSinceKill += Engine::Time::unscaledDeltaTime;
