@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/KitWiring.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/input/InputMapping.h"
@@ -16,7 +15,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/creatures/CreatureComponents.h"
 #include "game/frontend/FrontendComponents.h"
-#include "game/frontend/KitInputComponents.h"
+#include "game/kit/input/KitInputComponents.h"
 #include "game/kit/player/KitPlayerComponents.h"
 #include "game/kit/utils/KitUtilsComponents.h"
 #include "game/kit/weapons/KitWeaponsComponents.h"
@@ -119,7 +118,6 @@ void GameModules::RegisterComponents() {
     Gunline::RegisterKitPlayerComponents(registry);
     Gunline::RegisterKitInputComponents(registry);
     Gunline::RegisterKitWeaponComponents(registry);
-    KitWiring::Connect();
     RegisterCreatureComponents(registry);
     RegisterLevelComponents(registry);
     RegisterFrontendComponents(registry);

@@ -19,8 +19,8 @@
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "game/frontend/MainMenu.h"
-#include "game/level/FirstRun.h"
-#include "game/level/ProgressKeys.h"
+#include "game/shared/FirstRun.h"
+#include "game/shared/ProgressKeys.h"
 
 namespace {
 

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   openjdk-17-jdk-headless
   fonts-dejavu-core
+  python3
 )
 
 missing=()

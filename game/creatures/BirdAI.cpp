@@ -15,7 +15,7 @@
 #include "engine/render/RenderAssets.h"
 #include "game/creatures/CreatureActs.h"
 #include "game/kit/player/IHealth.h"
-#include "game/level/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 
 namespace Quorvane {
 

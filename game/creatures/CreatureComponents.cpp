@@ -6,7 +6,6 @@
 #include "game/creatures/destroy_death.h"
 #include "game/creatures/destroyme.h"
 #include "game/creatures/playdeadanim.h"
-#include "game/frontend/KitLinks.h"
 
 namespace Quorvane {
 
@@ -16,8 +15,6 @@ void RegisterCreatureComponents(Engine::Registry& registry) {
     registry.Register<BirdAI>("BirdAI");
     registry.Register<destroyme>("destroyme");
     registry.Register<destroy_death>("destroy_death");
-    // The kit's input step reads the damage the current gun deals to a ground dinosaur.
-    Gunline::KitLinks::creatureDamage = &playdeadanim::damage;
 }
 
 }  // namespace Quorvane

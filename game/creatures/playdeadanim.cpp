@@ -16,10 +16,10 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/FloatingText.h"
 #include "game/creatures/CreatureActs.h"
-#include "game/creatures/PlayerScreenEffects.h"
 #include "game/kit/player/IHealth.h"
-#include "game/level/GameManager.h"
-#include "game/level/ProgressKeys.h"
+#include "game/kit/player/PlayerScreenEffects.h"
+#include "game/shared/LevelFlags.h"
+#include "game/shared/ProgressKeys.h"
 
 namespace Quorvane {
 
@@ -105,7 +105,7 @@ void playdeadanim::Steer() {
                         transform()->rotation(), look, 2.f * static_cast<float>(Engine::Time::time)));
                 }
                 // A paused game starts no bite; checked here so no sequence is made just to end.
-                if (dinoHealth > 0.f && !GameManager::isPause)
+                if (dinoHealth > 0.f && !LevelFlags::isPause)
                     StartSequence("Attack", Attack());
                 isAttacking = true;
             } else if (DistanceToTarget() > static_cast<float>(attackDist)) {
@@ -146,7 +146,7 @@ void playdeadanim::SlowWalk() {
 }
 
 Engine::Sequence playdeadanim::Attack() {
-    if (dinoHealth <= 0.f || GameManager::isPause)
+    if (dinoHealth <= 0.f || LevelFlags::isPause)
         co_return;
     isAttack = true;
     if (isAttackSnd) {
@@ -164,9 +164,9 @@ Engine::Sequence playdeadanim::Attack() {
 }
 
 void playdeadanim::ShowScreen() {
-    PlayerScreenEffects::ShowPainScreen();
+    Gunline::PlayerScreenEffects::ShowPainScreen();
     PlayRandomSound(getHitSnd);
-    PlayerScreenEffects::Shake(0.2f, 0.2f);
+    Gunline::PlayerScreenEffects::Shake(0.2f, 0.2f);
 }
 
 void playdeadanim::HealthDec() {
@@ -182,7 +182,7 @@ void playdeadanim::HealthDec() {
         nav->isStopped = true;
     CrossFadeRandom(deathAnim);
     PlaySound(deathSnd);
-    ++GameManager::dinoKilled;
+    ++LevelFlags::dinoKilled;
     Engine::FloatingText::Show("+200");
     isdead = true;
     Engine::Destroy(gameObject(), 3.f);

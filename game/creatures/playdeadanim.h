@@ -6,6 +6,7 @@
 
 #include "engine/core/RefField.h"
 #include "engine/math/Vector.h"
+#include "game/shared/CreatureDamage.h"
 
 namespace Engine {
 class Animation;
@@ -23,13 +24,8 @@ namespace Quorvane {
 // A ground dinosaur: roams between the level's "end" points, notices the player within 20 units, runs
 // at it and bites every 1.8 s, flinches when hurt, and dies after enough hits, counting the kill.
 // Steers only through its NavMeshAgent and animates the clip player on its first child.
-class playdeadanim : public Engine::Behaviour {
+class playdeadanim : public Engine::Behaviour, public CreatureDamage {
 public:
-    // Hit points one hit of the player's current weapon takes; the weapons manager writes it.
-    static inline int damage = 50;
-    // Raised by the weapons on every shot; cleared on a dinosaur's first frame, read by nobody here.
-    static inline bool isFired = false;
-
     int attackDist = 3;    ///< Bite range, units. [Limit: well under 20]
     int moveSpeed = 3;     ///< Roaming speed, m/s.
     int stopDistance = 2;  ///< The agent's stopping distance while biting, units.

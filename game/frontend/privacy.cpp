@@ -2,7 +2,7 @@
 
 #include "engine/platform/UrlOpener.h"
 #include "engine/prefs/Prefs.h"
-#include "game/level/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 
 namespace Quorvane {
 

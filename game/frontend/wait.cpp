@@ -2,7 +2,7 @@
 
 #include "engine/platform/RuntimePermissions.h"
 #include "engine/prefs/Prefs.h"
-#include "game/level/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 
 namespace Quorvane {
 

@@ -14,8 +14,8 @@
 #include "game/frontend/AdvertisingSystem.h"
 #include "game/frontend/MainMenu.h"
 #include "game/kit/player/IHealth.h"
-#include "game/level/ProgressKeys.h"
 #include "game/level/RandomObjects.h"
+#include "game/shared/ProgressKeys.h"
 
 namespace Quorvane {
 

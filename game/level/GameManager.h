@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/RefField.h"
+#include "game/shared/LevelFlags.h"
 
 namespace Engine {
 class Text;
@@ -18,18 +19,8 @@ class RandomObjects;
 
 // Runs one level: places the player, starts the spawner, keeps the labels current, turns the
 // outcome flags into the failure or success panel, pays the reward, and handles the level's buttons.
-class GameManager : public Engine::Behaviour {
+class GameManager : public Engine::Behaviour, public LevelFlags {
 public:
-    // Shared level flags: creatures, weapons and the player report through these.
-    static inline bool level_failed = false;   ///< A loss to handle; consumed here.
-    static inline bool level_clear = false;    ///< A win to handle; consumed here.
-    static inline bool isPause = false;        ///< Paused with the pause button.
-    static inline bool OnLevelScreen = false;  ///< The menu opens on its level selection.
-    static inline int dinoKilled = 0;          ///< Kills in this level.
-    static inline bool crowSelected = false;   ///< The knife is the current weapon (hides zoom).
-    static inline bool changeCamPos = false;   ///< The player stands higher than y = 24.
-    static inline int Enemy_count = 0;         ///< Falls by one per kit character death.
-
     Engine::Ref<Engine::GameObject> F_player;
     Engine::Ref<Engine::GameObject> F_failed_panel;
     Engine::Ref<Engine::GameObject> F_succed_panel;

@@ -5,10 +5,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
 #include "game/kit/player/DamagePoint.h"
 #include "game/kit/utils/Audio.h"
-#include "game/level/GameManager.h"
+#include "game/shared/LevelFlags.h"
 
 namespace Gunline {
 
@@ -66,7 +66,7 @@ void Character::OnDie() {
             source->PlayOneShot(deathSound, 1.f);
     }
     count = 1;
-    Quorvane::GameManager::Enemy_count -= count;
+    Quorvane::LevelFlags::Enemy_count -= count;
     Health::OnDie();
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/RefField.h"
-#include "game/frontend/GNLEvent.h"
+#include "game/kit/input/GNLEvent.h"
 #include "game/kit/player/Health.h"
 #include "game/kit/player/ICharacter.h"
 

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
-#include "game/frontend/KitLinks.h"
+#include "game/kit/input/KitLinks.h"
 #include "game/kit/player/HudElements.h"
 
 namespace Gunline {

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
-#include "game/frontend/KitLinks.h"
+#include "game/kit/input/KitLinks.h"
 #include "game/kit/player/ICharacter.h"
 
 namespace Gunline {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/reflect/TypeInfo.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
 #include "game/kit/player/IDamageHandler.h"
 
 namespace Gunline {

@@ -10,14 +10,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/frontend/GNLInputManager.h"
+#include "game/kit/input/GNLInputManager.h"
+#include "game/kit/input/SwayState.h"
 #include "game/kit/player/CameraHeadBob.h"
 #include "game/kit/player/HealthBar.h"
 #include "game/kit/player/IFootstepSFXManager.h"
 #include "game/kit/player/ILadder.h"
 #include "game/kit/player/PlayerCamera.h"
 #include "game/kit/player/PlayerCharacter.h"
-#include "game/kit/player/PlayerLinks.h"
 
 namespace Gunline {
 
@@ -147,8 +147,8 @@ void FirstPersonController::Movement() {
 }
 
 float FirstPersonController::GetSpeed(bool inForward) {
-    const bool canRunNow = canRun && !isCrouched && inForward && !PlayerLinks::IronsightZoomed() &&
-                           !PlayerLinks::IronsightZooming();
+    const bool canRunNow =
+        canRun && !isCrouched && inForward && !SwayState::ironsightZoomed && !SwayState::ironsightZooming;
     running = canRunNow && GNLInputManager::runAction;
     float speed = running ? runSpeed : walkSpeed;
     if (isCrouched)
@@ -157,7 +157,7 @@ float FirstPersonController::GetSpeed(bool inForward) {
         speed *= inAirSpeed;
     if (isClimbing)
         speed *= climbingSpeed;
-    return speed * PlayerLinks::MoveSpeed();
+    return speed * SwayState::moveSpeed;
 }
 
 void FirstPersonController::FootstepAudio() {

@@ -6,7 +6,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeInfo.h"
-#include "game/frontend/KitLinks.h"
+#include "game/kit/input/KitLinks.h"
 
 namespace Gunline {
 

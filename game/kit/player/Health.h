@@ -6,7 +6,7 @@
 #include "engine/core/RefField.h"
 #include "engine/core/Sequence.h"
 #include "engine/math/Vector.h"
-#include "game/frontend/GNLEvent.h"
+#include "game/kit/input/GNLEvent.h"
 #include "game/kit/player/DamageHandler.h"
 #include "game/kit/player/IHealth.h"
 

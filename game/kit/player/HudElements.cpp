@@ -5,8 +5,7 @@
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
-#include "game/creatures/PlayerScreenEffects.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
 #include "game/kit/player/CameraHeadBob.h"
 #include "game/kit/player/PlayerCharacter.h"
 
@@ -31,7 +30,6 @@ void HudElements::AwakeHUD() {
         nativeRotation = group->localEulerAngles();
     }
     SetHudActive(GameSettings::ShowHud());
-    Quorvane::PlayerScreenEffects::showPainScreen = &HudElements::ShowPainScreen;
 }
 
 void HudElements::SetHudActive(bool value) {
@@ -125,8 +123,6 @@ void HudElements::OnDestroy() {
         Crosshair::m_Instance = nullptr;
     if (WeaponInformer::m_Instance == &weaponInformer)
         WeaponInformer::m_Instance = nullptr;
-    if (m_Instance.Get() == this || !m_Instance)
-        Quorvane::PlayerScreenEffects::showPainScreen = nullptr;
 }
 
 void HudElements::Describe(Engine::TypeInfo<HudElements>& t) {

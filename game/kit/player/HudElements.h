@@ -5,7 +5,7 @@
 #include "engine/core/RefField.h"
 #include "engine/math/Vector.h"
 #include "engine/reflect/TypeInfo.h"
-#include "game/frontend/KitLinks.h"
+#include "game/kit/input/KitLinks.h"
 #include "game/kit/player/Crosshair.h"
 #include "game/kit/player/HealthBar.h"
 #include "game/kit/player/WeaponInformer.h"

@@ -2,18 +2,17 @@
 
 #include <memory>
 
+#include "game/kit/input/KitLinks.h"
 #include "game/kit/player/DamageInfo.h"
 #include "game/kit/player/EArmorType.h"
 
 namespace Gunline {
 
 // Anything in a level that can be hurt.
-class IDamageHandler {
+class IDamageHandler : public virtual IAlive {
 public:
-    virtual ~IDamageHandler() = default;
     virtual EArmorType ArmorType() const = 0;
     virtual void SetArmorType(EArmorType type) = 0;
-    virtual bool isAlive() const = 0;
     virtual bool isPlayer() const = 0;
     virtual bool isNPC() const = 0;
     virtual int SurfaceIndex() const = 0;

@@ -12,6 +12,7 @@
 #include "game/kit/player/HudElements.h"
 #include "game/kit/player/PlayerCamera.h"
 #include "game/kit/player/PlayerCharacter.h"
+#include "game/kit/player/SmoothFollow.h"
 
 namespace Gunline {
 
@@ -27,6 +28,7 @@ void RegisterKitPlayerComponents(Engine::Registry& registry) {
     registry.Register<HitEffect>("HitEffect");
     registry.Register<Explosion>("Explosion");
     registry.Register<Debris>("Debris");
+    registry.Register<SmoothFollow>("SmoothFollow");
 }
 
 }  // namespace Gunline

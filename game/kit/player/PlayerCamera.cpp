@@ -8,8 +8,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "game/creatures/PlayerScreenEffects.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
 #include "game/kit/player/IDamageHandler.h"
 #include "game/kit/player/PlayerCharacter.h"
 #include "game/kit/utils/TagsManager.h"
@@ -35,12 +34,6 @@ void PlayerCamera::Awake() {
     m_transform = transform();
     mainCamera = GetComponent<Engine::Camera>();
     m_Audio = GetComponentInChildren<Engine::AudioSource>();
-    Quorvane::PlayerScreenEffects::shake = &PlayerCamera::Shake;
-}
-
-void PlayerCamera::OnDestroy() {
-    if (instance.Get() == this)
-        Quorvane::PlayerScreenEffects::shake = nullptr;
 }
 
 void PlayerCamera::FixedUpdate() {

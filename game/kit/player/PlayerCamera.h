@@ -5,7 +5,7 @@
 #include "engine/core/RefField.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeInfo.h"
-#include "game/frontend/KitLinks.h"
+#include "game/kit/input/KitLinks.h"
 #include "game/kit/player/Crosshair.h"
 
 namespace Engine {
@@ -51,7 +51,6 @@ public:
 
     void Awake() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
 
     static void Describe(Engine::TypeInfo<PlayerCamera>& t);
 

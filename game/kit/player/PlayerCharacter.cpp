@@ -8,12 +8,12 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/reflect/Registry.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
 #include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/HealthBar.h"
 #include "game/kit/player/HudElements.h"
 #include "game/kit/player/PlayerCamera.h"
-#include "game/level/GameManager.h"
+#include "game/shared/LevelFlags.h"
 
 namespace Gunline {
 
@@ -91,7 +91,7 @@ void PlayerCharacter::OnDie() {
     PlayerCamera::PlayerDie();
     HudElements::PlayerDie();
     FirstPersonController::PlayerDie();
-    Quorvane::GameManager::level_failed = true;
+    Quorvane::LevelFlags::level_failed = true;
 
     std::vector<Engine::Behaviour*> behaviours;
     gameObject()->GetComponentsInChildren<Engine::Behaviour>(behaviours, true);

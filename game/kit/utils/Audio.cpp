@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
 #include "game/kit/utils/LevelCache.h"
 
 namespace Gunline {

@@ -12,7 +12,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
-#include "game/frontend/ActionHandler.h"
+#include "game/kit/input/ActionHandler.h"
 #include "game/kit/utils/EmptyHost.h"
 
 namespace Gunline {

@@ -10,11 +10,12 @@
 #include "engine/math/Random.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/kit/input/SwayState.h"
+#include "game/kit/player/WeaponInformer.h"
 #include "game/kit/weapons/AmmoBackpack.h"
 #include "game/kit/weapons/IWeaponSway.h"
 #include "game/kit/weapons/Projectile.h"
 #include "game/kit/weapons/Shell.h"
-#include "game/kit/weapons/WeaponLinks.h"
 #include "game/kit/weapons/WeaponsManager.h"
 
 namespace Gunline {
@@ -75,8 +76,7 @@ void Firearms::SecondStageShooting() {
     if (isPlayerOwned()) {
         if (!infiniteAmmo)
             --currentSlot().currentAmmo;
-        if (WeaponLinks::updateCurrentAmmoInfo)
-            WeaponLinks::updateCurrentAmmoInfo(currentSlot().currentAmmo);
+        WeaponInformer::UpdateCurrentAmmoInfo(currentSlot().currentAmmo);
     }
     if (shotParticle && shotLight)
         StartSequence("MuzzleFlash", MuzzleFlash());
@@ -149,7 +149,7 @@ Engine::Sequence Firearms::Reloading() {
     singleShotReady = true;
     if (fpWeaponSway)
         fpWeaponSway->IronsightUnzoom();
-    while (WeaponLinks::ironsightZooming || WeaponLinks::isPlaying)
+    while (SwayState::ironsightZooming || SwayState::isPlaying)
         co_await Engine::NextFrame();
 
     float reloadTime = 0.15f;
@@ -179,10 +179,8 @@ Engine::Sequence Firearms::Reloading() {
     reserve = std::max(0, reserve - missing);
     AmmoBackpack::SetCurrentAmmo(slot.ammoIndex, reserve);
 
-    if (WeaponLinks::updateCurrentAmmoInfo)
-        WeaponLinks::updateCurrentAmmoInfo(slot.currentAmmo);
-    if (WeaponLinks::updateAllAmmoInfo)
-        WeaponLinks::updateAllAmmoInfo(reserve);
+    WeaponInformer::UpdateCurrentAmmoInfo(slot.currentAmmo);
+    WeaponInformer::UpdateAllAmmoInfo(reserve);
     isReloading = false;
 }
 

@@ -11,13 +11,12 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 #include "engine/render/Camera.h"
-#include "game/frontend/GNLInputManager.h"
+#include "game/kit/input/GNLInputManager.h"
 #include "game/kit/player/CameraHeadBob.h"
 #include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/PlayerCamera.h"
 #include "game/kit/player/PlayerCharacter.h"
 #include "game/kit/weapons/Firearms.h"
-#include "game/kit/weapons/WeaponLinks.h"
 #include "game/kit/weapons/WeaponsManager.h"
 
 namespace Gunline {
@@ -40,34 +39,13 @@ float RoundTo(float v, int digits) {
 bool SameLength(Vector3 a, Vector3 b, int digits) {
     return RoundTo(glm::length(a), digits) == RoundTo(glm::length(b), digits);
 }
-
-void SetCrosshairView(ECrosshairView view) {
-    if (WeaponLinks::setCrosshairView)
-        WeaponLinks::setCrosshairView(static_cast<int>(view));
-}
 }  // namespace
 
-float& FirstPersonWeaponSway::moveSpeed() {
-    return WeaponLinks::moveSpeed;
-}
-bool& FirstPersonWeaponSway::isChanging() {
-    return WeaponLinks::isChanging;
-}
-bool& FirstPersonWeaponSway::ironsightZoomed() {
-    return WeaponLinks::ironsightZoomed;
-}
-bool& FirstPersonWeaponSway::ironsightZooming() {
-    return WeaponLinks::ironsightZooming;
-}
-bool FirstPersonWeaponSway::isPlaying() {
-    return WeaponLinks::isPlaying;
-}
-
 void FirstPersonWeaponSway::Awake() {
-    WeaponLinks::zoom_game = false;
-    WeaponLinks::isChanging = false;
-    WeaponLinks::ironsightZooming = false;
-    WeaponLinks::ironsightZoomed = false;
+    SwayState::zoom_game = false;
+    SwayState::isChanging = false;
+    SwayState::ironsightZooming = false;
+    SwayState::ironsightZoomed = false;
     halfBorderSize = borderSize / 2.75f;
     fullBorderSize = borderSize;
 
@@ -130,29 +108,29 @@ void FirstPersonWeaponSway::Start() {
 }
 
 void FirstPersonWeaponSway::OnEnable() {
-    WeaponLinks::moveSpeed = useSway ? fpMoveSpeed : 1.f;
+    SwayState::moveSpeed = useSway ? fpMoveSpeed : 1.f;
     instance = this;
 }
 
 void FirstPersonWeaponSway::RefreshPlaying() const {
     if (instance.Get() == this)
-        WeaponLinks::isPlaying = m_Animation && m_Animation->isPlaying();
+        SwayState::isPlaying = m_Animation && m_Animation->isPlaying();
 }
 
 void FirstPersonWeaponSway::Update() {
     RefreshPlaying();
-    if (useIronsighting && !meleeWeapon && !WeaponLinks::isPlaying && !WeaponLinks::isChanging)
+    if (useIronsighting && !meleeWeapon && !SwayState::isPlaying && !SwayState::isChanging)
         IronsightControl();
     if (pivotPosition != prevPivotPosition)
         SetPivot();
-    if (!crowbar && m_Firearm && m_Firearm->isReloading && WeaponLinks::zoom_game)
+    if (!crowbar && m_Firearm && m_Firearm->isReloading && SwayState::zoom_game)
         StartUnzoom();
 }
 
 void FirstPersonWeaponSway::IronsightControl() {
-    if (FirstPersonController::running || WeaponLinks::ironsightZooming)
+    if (FirstPersonController::running || SwayState::ironsightZooming)
         return;
-    const bool zoomed = WeaponLinks::ironsightZoomed;
+    const bool zoomed = SwayState::ironsightZoomed;
     switch (WeaponsManager::IronsightingMode()) {
         case EIronsightingMode::Press:
             if (GNLInputManager::ZoomAction() && !zoomed)
@@ -174,34 +152,34 @@ void FirstPersonWeaponSway::IronsightControl() {
 }
 
 void FirstPersonWeaponSway::StartZoom() {
-    SetCrosshairView(ECrosshairView::None);
-    WeaponLinks::zoom_game = true;
+    Crosshair::SetActive(ECrosshairView::None);
+    SwayState::zoom_game = true;
     StopSequence(kZoomOut);
     StartSequence(kZoomIn, ZoomSequence(true));
 }
 
 void FirstPersonWeaponSway::StartUnzoom() {
-    WeaponLinks::zoom_game = false;
+    SwayState::zoom_game = false;
     StopSequence(kZoomIn);
     StartSequence(kZoomOut, ZoomSequence(false));
-    SetCrosshairView(ECrosshairView::OnlyPoint);
+    Crosshair::SetActive(ECrosshairView::OnlyPoint);
 }
 
 void FirstPersonWeaponSway::IronsightUnzoom() {
     FirstPersonWeaponSway* active = instance.Get();
-    if (!active || !WeaponLinks::ironsightZoomed || WeaponLinks::ironsightZooming)
+    if (!active || !SwayState::ironsightZoomed || SwayState::ironsightZooming)
         return;
     active->StopSequence(kZoomIn);
     active->StartSequence(kZoomOut, active->ZoomSequence(false));
 }
 
 Engine::Sequence FirstPersonWeaponSway::ZoomSequence(bool zoomIn) {
-    WeaponLinks::ironsightZooming = true;
+    SwayState::ironsightZooming = true;
     Engine::Camera* main = PlayerCamera::mainCamera.Get();
     Engine::Camera* second = PlayerCamera::secondCamera();
     const float mainTarget = zoomIn ? mainCamNativeFOV - zoomFOV : mainCamNativeFOV;
     const float secondTarget = zoomIn ? secondCamNativeFOV - zoomFOV : secondCamNativeFOV;
-    while (WeaponLinks::ironsightZooming) {
+    while (SwayState::ironsightZooming) {
         const float s = ironsightSmoothing * Time::smoothDeltaTime;
         noisePosition = (zoomIn ? zoomPos : nativePosition) + Vector3(idleX, idleY, 0.f);
         if (main)
@@ -214,8 +192,8 @@ Engine::Sequence FirstPersonWeaponSway::ZoomSequence(bool zoomIn) {
         if (pivot)
             pivot->SetLocalPosition(at);
         if (SameLength(at, noisePosition, ironsightingDigits)) {
-            WeaponLinks::ironsightZooming = false;
-            WeaponLinks::ironsightZoomed = zoomIn;
+            SwayState::ironsightZooming = false;
+            SwayState::ironsightZoomed = zoomIn;
             if (pivot)
                 pivot->SetLocalPosition(noisePosition);
             if (main)
@@ -223,7 +201,7 @@ Engine::Sequence FirstPersonWeaponSway::ZoomSequence(bool zoomIn) {
             if (second)
                 second->fieldOfView = secondTarget;
             borderSize = zoomIn ? halfBorderSize : fullBorderSize;
-            WeaponLinks::moveSpeed = zoomIn ? fpMoveSpeed * ironsightMoveSpeed : fpMoveSpeed;
+            SwayState::moveSpeed = zoomIn ? fpMoveSpeed * ironsightMoveSpeed : fpMoveSpeed;
         }
         co_await Engine::NextFrame();
     }
@@ -240,8 +218,8 @@ void FirstPersonWeaponSway::Sway() {
     if (!pivot)
         return;
     const float sdt = Time::smoothDeltaTime;
-    const bool zoomed = WeaponLinks::ironsightZoomed;
-    const bool zooming = WeaponLinks::ironsightZooming;
+    const bool zoomed = SwayState::ironsightZoomed;
+    const bool zooming = SwayState::ironsightZooming;
     if (useSway) {
         const float t = static_cast<float>(Time::time);
         idleX = std::sin(t * 1.25f) + CameraHeadBob::xPos * 50.f;
@@ -321,14 +299,13 @@ void FirstPersonWeaponSway::Spread() {
         a *= crouched;
     multiplier = Mathf::SmoothDamp(multiplier, a, magVel, 5.f * Time::smoothDeltaTime);
     firearm->dispersion =
-        nativeDispersion * (WeaponLinks::ironsightZoomed ? ironsightDispersion : 1.f) * multiplier;
-    if (WeaponLinks::updateCrosshairPosition)
-        WeaponLinks::updateCrosshairPosition(firearm->dispersion);
+        nativeDispersion * (SwayState::ironsightZoomed ? ironsightDispersion : 1.f) * multiplier;
+    Crosshair::UpdatePosition(firearm->dispersion);
 }
 
 void FirstPersonWeaponSway::PlayFireAnimation() {
     Engine::Animation* anim = m_Animation.Get();
-    if (!fireClip || !anim || WeaponLinks::zoom_game)
+    if (!fireClip || !anim || SwayState::zoom_game)
         return;
     if (Engine::AnimationState* s = anim->GetState(fireClip->name))
         s->speed = fireAnimSpeed;
@@ -357,13 +334,13 @@ float FirstPersonWeaponSway::ReloadClipLength() const {
 }
 
 void FirstPersonWeaponSway::DropoutAnimation() {
-    WeaponLinks::isChanging = true;
+    SwayState::isChanging = true;
     StopSequence(kDrop);
     StartSequence(kDrop, DropSequence(dropinRotation, dropoutRotation));
 }
 
 void FirstPersonWeaponSway::DropinAnimation() {
-    WeaponLinks::isChanging = true;
+    SwayState::isChanging = true;
     StopSequence(kDrop);
     StartSequence(kDrop, DropSequence(dropoutRotation, dropinRotation));
 }
@@ -380,7 +357,7 @@ Engine::Sequence FirstPersonWeaponSway::DropSequence(Vector3 from, Vector3 to) {
         co_await Engine::NextFrame();
     }
     transform()->SetLocalEulerAngles(to);
-    WeaponLinks::isChanging = false;
+    SwayState::isChanging = false;
 }
 
 void FirstPersonWeaponSway::FullReset() {
@@ -388,15 +365,15 @@ void FirstPersonWeaponSway::FullReset() {
     if (!active)
         return;
     active->StopAllSequences();
-    if ((WeaponLinks::ironsightZoomed || WeaponLinks::ironsightZooming) && active->m_Parent)
+    if ((SwayState::ironsightZoomed || SwayState::ironsightZooming) && active->m_Parent)
         active->m_Parent->SetLocalPosition(active->nativePosition);
-    if (WeaponLinks::isChanging)
+    if (SwayState::isChanging)
         active->transform()->SetLocalEulerAngles(active->dropoutRotation);
     if (active->m_Animation && active->m_Animation->isPlaying())
         active->m_Animation->Stop();
-    WeaponLinks::isChanging = false;
-    WeaponLinks::ironsightZooming = false;
-    WeaponLinks::ironsightZoomed = false;
+    SwayState::isChanging = false;
+    SwayState::ironsightZooming = false;
+    SwayState::ironsightZoomed = false;
 }
 
 void FirstPersonWeaponSway::Describe(Engine::TypeInfo<FirstPersonWeaponSway>& t) {

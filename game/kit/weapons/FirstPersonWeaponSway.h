@@ -7,6 +7,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/math/Vector.h"
 #include "engine/reflect/TypeInfo.h"
+#include "game/kit/input/SwayState.h"
 #include "game/kit/player/Crosshair.h"
 #include "game/kit/weapons/IWeaponSway.h"
 
@@ -23,7 +24,7 @@ class Firearms;
 // The shown weapon's motion in the player's hands: idle drift, turning lag held inside a border,
 // the run pose, the lowering and raising on a change, the ironsight zoom and the spread it feeds.
 // It sits on the weapon model; all motion goes to the model's parent, the pivot.
-class FirstPersonWeaponSway : public Engine::Behaviour, public virtual IWeaponSway {
+class FirstPersonWeaponSway : public Engine::Behaviour, public virtual IWeaponSway, public SwayState {
 public:
     bool useSway = true;
     float swaySmoothing = 2.2f;  ///< × smoothed frame time. [Limit: >= 0]
@@ -79,13 +80,6 @@ public:
 
     static inline Engine::Ref<FirstPersonWeaponSway> instance;
     static constexpr int ironsightingDigits = 4;
-
-    // The shared state lives in WeaponLinks so the weapons below this class can read it.
-    static float& moveSpeed();
-    static bool& isChanging();
-    static bool& ironsightZoomed();
-    static bool& ironsightZooming();
-    static bool isPlaying();
 
     void PlayFireAnimation() override;
     void PlayReloadAnimation() override;

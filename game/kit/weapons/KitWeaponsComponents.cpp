@@ -1,14 +1,12 @@
 #include "game/kit/weapons/KitWeaponsComponents.h"
 
 #include "engine/reflect/Registry.h"
-#include "game/frontend/KitLinks.h"
 #include "game/kit/weapons/AmmoBackpack.h"
 #include "game/kit/weapons/Firearms.h"
 #include "game/kit/weapons/FirstPersonWeaponSway.h"
 #include "game/kit/weapons/Melee.h"
 #include "game/kit/weapons/Projectile.h"
 #include "game/kit/weapons/Shell.h"
-#include "game/kit/weapons/WeaponLinks.h"
 #include "game/kit/weapons/WeaponsManager.h"
 
 namespace Gunline {
@@ -21,8 +19,6 @@ void RegisterKitWeaponComponents(Engine::Registry& registry) {
     registry.Register<Projectile>("Projectile");
     registry.Register<Shell>("Shell");
     registry.Register<WeaponsManager>("WeaponsManager");
-    // The kit reads the scope view through this pointer; the sway writes the value.
-    KitLinks::zoomGame = &WeaponLinks::zoom_game;
 }
 
 }  // namespace Gunline

@@ -8,10 +8,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/creatures/playdeadanim.h"
+#include "game/kit/input/SwayState.h"
 #include "game/kit/player/DamageInfo.h"
+#include "game/kit/player/HitEffect.h"
 #include "game/kit/player/ICharacter.h"
 #include "game/kit/player/IDamageHandler.h"
-#include "game/kit/weapons/WeaponLinks.h"
 
 namespace Gunline {
 
@@ -24,7 +25,7 @@ void Melee::Start() {
 void Melee::StartShooting() {
     if (isPlayerOwned()) {
         // The previous swing is still playing.
-        if (WeaponLinks::isPlaying)
+        if (SwayState::isPlaying)
             return;
     } else if (!isNPCOwned()) {
         return;
@@ -53,8 +54,7 @@ void Melee::FinalStageShooting() {
         if (auto* handler = collider->gameObject()->GetComponent<IDamageHandler>())
             handler->TakeDamage(
                 std::make_shared<DamageInfo>(damage, muzzle->root(), owner.Get(), EDamageType::Melee));
-        if (WeaponLinks::spawnHitEffect)
-            WeaponLinks::spawnHitEffect(hitEffect.Get(), hit, false, true);
+        HitEffect::SpawnHitEffect(hitEffect.Get(), hit, false, true);
         if (Engine::Rigidbody* body = collider->attachedRigidbody(); body && !body->isKinematic) {
             float push = hitForce * 1.75f;
             if (body->mass > 1.f)

@@ -16,20 +16,32 @@
 #include "engine/render/Camera.h"
 #include "game/creatures/playdeadanim.h"
 #include "game/kit/player/DamageInfo.h"
+#include "game/kit/player/HitEffect.h"
 #include "game/kit/player/ICharacter.h"
 #include "game/kit/player/IDamageHandler.h"
+#include "game/kit/player/IExplosion.h"
+#include "game/kit/player/SmoothFollow.h"
 #include "game/kit/utils/Audio.h"
 #include "game/kit/utils/ComponentExtensions.h"
 #include "game/kit/weapons/Firearms.h"
 #include "game/kit/weapons/Shell.h"
-#include "game/kit/weapons/WeaponLinks.h"
-#include "game/level/GameManager.h"
+#include "game/shared/LevelFlags.h"
 
 namespace Gunline {
 
 namespace {
 constexpr float kEnemyLineLength = 1000.f;
+
+// The arrow's own camera follows what it stuck in, from higher up when the player stands high.
+void FollowWithCamera(Engine::GameObject* camera, Engine::Transform* target) {
+    SmoothFollow* follow = camera->GetComponent<SmoothFollow>();
+    if (!follow)
+        return;
+    follow->target = target;
+    follow->height = Quorvane::LevelFlags::changeCamPos ? 35.f : 28.f;
+    follow->SetEnabled(true);
 }
+}  // namespace
 
 Projectile* Projectile::SpawnFromWeapon(Firearms* weapon) {
     Projectile* original = weapon->currentSlot().projectileObject.Get();
@@ -70,8 +82,6 @@ void Projectile::Configure() {
     }
 
     if (subType == EProjectileSubType::Arrow) {
-        if (WeaponLinks::setPickupEnabled)
-            WeaponLinks::setPickupEnabled(gameObject(), false);
         if (Engine::Collider* c = GetComponent<Engine::Collider>())
             c->SetEnabled(false);
     }
@@ -89,7 +99,7 @@ void Projectile::Configure() {
 }
 
 void Projectile::Update() {
-    if (Quorvane::GameManager::level_clear || Quorvane::GameManager::level_failed)
+    if (Quorvane::LevelFlags::level_clear || Quorvane::LevelFlags::level_failed)
         return;
     // A pause or a result panel owns time scale 0; only flight itself may slow or restore it.
     if (Engine::Time::timeScale == 0.f)
@@ -189,8 +199,7 @@ void Projectile::Impact(const Engine::RaycastHit& hit) {
         }
     }
     const bool showBlood = !isArrowSimple;
-    if (WeaponLinks::spawnHitEffect)
-        WeaponLinks::spawnHitEffect(decalObject.Get(), hit, showHitTexture, showBlood);
+    HitEffect::SpawnHitEffect(decalObject.Get(), hit, showHitTexture, showBlood);
 
     if (Engine::Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr) {
         if (!body->isKinematic) {
@@ -218,14 +227,11 @@ void Projectile::Impact(const Engine::RaycastHit& hit) {
                 body->Sleep();
             }
         }
-        if (WeaponLinks::setPickupEnabled)
-            WeaponLinks::setPickupEnabled(gameObject(), true);
         Engine::Transform* hitTransform = hit.transform;
         if (hitTransform && hitTransform->childCount() > 0)
             m_Transform->SetParent(hitTransform->GetChild(0));
-        if (m_Transform->childCount() > 0 && WeaponLinks::followTarget && hitTransform)
-            WeaponLinks::followTarget(m_Transform->GetChild(0)->gameObject(), hitTransform->root(),
-                                      Quorvane::GameManager::changeCamPos ? 35.f : 28.f);
+        if (m_Transform->childCount() > 0 && hitTransform)
+            FollowWithCamera(m_Transform->GetChild(0)->gameObject(), hitTransform->root());
         time_frez = false;
         Engine::Destroy(gameObject(), 1.f);
     } else if (!time_frez) {
@@ -245,8 +251,10 @@ bool Projectile::IsExplosionObject() {
     m_Transform->SetPosition(nextPosition - m_Transform->forward());
     Engine::GameObject* copy =
         ComponentExtensions::SpawnCopy(explosion, m_Transform->position(), Engine::Random::rotation());
-    if (copy && WeaponLinks::startExplosion)
-        WeaponLinks::startExplosion(copy, hitMask, owner.Get());
+    if (IExplosion* e = copy ? copy->GetComponent<IExplosion>() : nullptr) {
+        e->SetHitMask(hitMask);
+        e->StartExplode(owner.Get());
+    }
     Engine::Destroy(gameObject());
     return true;
 }

@@ -6,12 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
-#include "game/creatures/playdeadanim.h"
 #include "game/kit/player/ICharacter.h"
+#include "game/kit/player/PlayerCamera.h"
 #include "game/kit/utils/Audio.h"
 #include "game/kit/weapons/IWeaponSway.h"
-#include "game/kit/weapons/WeaponLinks.h"
 #include "game/kit/weapons/WeaponsManager.h"
+#include "game/shared/CreatureDamage.h"
 
 namespace Gunline {
 
@@ -75,7 +75,7 @@ void WeaponBase::FirstStageShooting() {
     shotsNumber = static_cast<uint8_t>(static_cast<int>(firingMode) - 1);
     singleShotReady = false;
     SecondStageShooting();
-    Quorvane::playdeadanim::isFired = true;
+    Quorvane::CreatureDamage::isFired = true;
 }
 
 void WeaponBase::SecondStageShooting() {
@@ -98,23 +98,20 @@ void WeaponBase::FinalStageShooting() {
     if (!isPlayerOwned())
         return;
     const float intensity = Engine::Random::Range(minCameraShake, maxCameraShake);
-    if (WeaponLinks::shakeOneShot)
-        WeaponLinks::shakeOneShot(intensity);
+    PlayerCamera::ShakeOneShot(intensity);
 }
 
 void WeaponBase::MuzzleToCameraPoint() {
-    if (!isPlayerOwned() || !WeaponLinks::cameraTransform)
+    if (!isPlayerOwned())
         return;
-    if (WeaponLinks::updateHit)
-        WeaponLinks::updateHit();
-    Engine::Transform* camera = WeaponLinks::cameraTransform();
+    PlayerCamera::UpdateHit();
+    Engine::Transform* camera = PlayerCamera::m_Transform();
     Engine::Transform* muzzle = projectileOuter.Get();
     if (!camera || !muzzle)
         return;
     const Engine::Vector3 camPos = camera->position();
-    const bool hitted = WeaponLinks::isHitted && WeaponLinks::isHitted();
-    if (hitted && WeaponLinks::hitPoint) {
-        const Engine::Vector3 point = WeaponLinks::hitPoint();
+    if (PlayerCamera::isHitted) {
+        const Engine::Vector3 point = PlayerCamera::hitInfo().point;
         if (glm::distance(muzzle->position(), camPos) < glm::distance(point, camPos)) {
             muzzle->LookAt(point);
             return;

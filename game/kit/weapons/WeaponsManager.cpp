@@ -12,15 +12,19 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
-#include "game/creatures/playdeadanim.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
+#include "game/kit/input/SwayState.h"
+#include "game/kit/player/Crosshair.h"
+#include "game/kit/player/PlayerCamera.h"
+#include "game/kit/player/PlayerCharacter.h"
+#include "game/kit/player/WeaponInformer.h"
 #include "game/kit/weapons/AmmoBackpack.h"
 #include "game/kit/weapons/Firearms.h"
 #include "game/kit/weapons/IWeaponSway.h"
 #include "game/kit/weapons/Projectile.h"
 #include "game/kit/weapons/WeaponBase.h"
-#include "game/kit/weapons/WeaponLinks.h"
-#include "game/level/GameManager.h"
+#include "game/shared/CreatureDamage.h"
+#include "game/shared/LevelFlags.h"
 
 namespace Gunline {
 
@@ -36,6 +40,12 @@ constexpr NamedWeapon kNamedWeapons[] = {
     {"Crowbar0", 50, true},   {"Pistol1", 50, false},     {"AssaultRifle2", 80, false},
     {"Shotgun3", 300, false}, {"Corossbow6", 100, false},
 };
+
+// A level without a player has nobody dead, so the rack still works on its own.
+bool PlayerDead() {
+    const ICharacter* player = PlayerCharacter::Instance();
+    return player && !player->isAlive();
+}
 
 IWeaponSway* SwayOf(Engine::GameObject* go) {
     return go ? go->GetComponentInChildren<IWeaponSway>(true) : nullptr;
@@ -67,9 +77,9 @@ bool WeaponsManager::bespoken() {
         return true;
     if (m_Firearm && m_Firearm->isReloading)
         return true;
-    if (WeaponLinks::playerAlive && !WeaponLinks::playerAlive())
+    if (PlayerDead())
         return true;
-    return WeaponLinks::ironsightZooming || WeaponLinks::isChanging;
+    return SwayState::ironsightZooming || SwayState::isChanging;
 }
 
 void WeaponsManager::ResetStatics() {
@@ -140,9 +150,9 @@ void WeaponsManager::Start() {
 
 void WeaponsManager::Update() {
     if (currentDamage >= 0)
-        Quorvane::playdeadanim::damage = currentDamage;
+        Quorvane::CreatureDamage::damage = currentDamage;
     if (currentCrow >= 0)
-        Quorvane::GameManager::crowSelected = currentCrow == 1;
+        Quorvane::LevelFlags::crowSelected = currentCrow == 1;
 }
 
 void WeaponsManager::OnDisable() {
@@ -176,13 +186,13 @@ void WeaponsManager::PlayOnce(const std::shared_ptr<Engine::AudioClip>& clip) {
 }
 
 Engine::Sequence WeaponsManager::ChangeWeapon() {
-    while (WeaponLinks::isPlaying)
+    while (SwayState::isPlaying)
         co_await Engine::NextFrame();
-    if (WeaponLinks::ironsightZoomed) {
-        WeaponLinks::zoom_game = false;
+    if (SwayState::ironsightZoomed) {
+        SwayState::zoom_game = false;
         if (IWeaponSway* sway = SwayOf(weaponGo.Get()))
             sway->IronsightUnzoom();
-        while (WeaponLinks::ironsightZooming)
+        while (SwayState::ironsightZooming)
             co_await Engine::NextFrame();
     }
     if (Engine::GameObject* go = weaponGo.Get(); go && go->activeSelf()) {
@@ -191,7 +201,7 @@ Engine::Sequence WeaponsManager::ChangeWeapon() {
         if (IWeaponSway* sway = SwayOf(go))
             sway->DropoutAnimation();
     }
-    while (WeaponLinks::isChanging)
+    while (SwayState::isChanging)
         co_await Engine::NextFrame();
     if (Engine::GameObject* go = weaponGo.Get())
         go->SetActive(false);
@@ -289,7 +299,7 @@ bool WeaponsManager::WeaponTypeIsStandart(int index) const {
 }
 
 void WeaponsManager::ChangeEmptyToFirstAvaliable() {
-    if (WeaponLinks::isChanging || weaponIndex < 0 || weaponIndex >= size())
+    if (SwayState::isChanging || weaponIndex < 0 || weaponIndex >= size())
         return;
     if (m_Firearm && !AmmoBackpack::IsEmpty(m_Firearm->currentSlot().ammoIndex))
         return;
@@ -387,8 +397,9 @@ void WeaponsManager::DropWeapon(int index, int newIndex) {
     if (!slot.dropout) {
         Engine::Log::Error("ERROR: Dropout item is null! Item index in weapons: " + std::to_string(index));
     } else {
-        Engine::Transform* camera = WeaponLinks::cameraTransform ? WeaponLinks::cameraTransform() : nullptr;
-        Engine::Transform* player = WeaponLinks::playerTransform ? WeaponLinks::playerTransform() : nullptr;
+        Engine::Transform* camera = PlayerCamera::m_Transform();
+        ICharacter* character = PlayerCharacter::Instance();
+        Engine::Transform* player = character ? character->m_Transform() : nullptr;
         const Engine::Vector3 forward = player ? player->forward() : transform()->forward();
         const Engine::Vector3 from = camera ? camera->position() : transform()->position();
         Engine::GameObject* copy = Engine::Instantiate(
@@ -399,9 +410,6 @@ void WeaponsManager::DropWeapon(int index, int newIndex) {
             const float spin = Engine::Random::value() <= 0.5f ? -15.f : 15.f;
             body->AddRelativeTorque(Engine::Vector3(0.f, spin, 0.f), Engine::ForceMode::Impulse);
         }
-        if (auto* fa = dynamic_cast<Firearms*>(slot.weapon.Get()); fa && copy && WeaponLinks::setupDropPickup)
-            WeaponLinks::setupDropPickup(copy, fa->currentSlot().currentAmmo, index,
-                                         fa->currentSlot().ammoIndex);
     }
     if (slot.weapon)
         slot.weapon->gameObject()->SetActive(false);
@@ -417,35 +425,27 @@ void WeaponsManager::DropWeapon(int index, int newIndex) {
 }
 
 void WeaponsManager::UpdateHud(bool updateAll) {
-    if (WeaponLinks::playerAlive && !WeaponLinks::playerAlive())
+    if (PlayerDead())
         return;
     if (Firearms* fa = m_Firearm.Get()) {
         const int ammoIndex = fa->currentSlot().ammoIndex;
-        if (WeaponLinks::updateCrosshairPosition)
-            WeaponLinks::updateCrosshairPosition(fa->dispersion);
-        if (WeaponLinks::updateAmmoIcon)
-            WeaponLinks::updateAmmoIcon(AmmoBackpack::GetHudIcon(ammoIndex));
-        if (WeaponLinks::updateCurrentAmmoInfo)
-            WeaponLinks::updateCurrentAmmoInfo(fa->currentSlot().currentAmmo);
-        if (WeaponLinks::updateAllAmmoInfo)
-            WeaponLinks::updateAllAmmoInfo(AmmoBackpack::GetCurrentAmmo(ammoIndex));
-        if (WeaponLinks::updateShootingModeIcon)
-            WeaponLinks::updateShootingModeIcon(static_cast<int>(fa->firingMode));
+        Crosshair::UpdatePosition(fa->dispersion);
+        WeaponInformer::UpdateAmmoIcon(AmmoBackpack::GetHudIcon(ammoIndex));
+        WeaponInformer::UpdateCurrentAmmoInfo(fa->currentSlot().currentAmmo);
+        WeaponInformer::UpdateAllAmmoInfo(AmmoBackpack::GetCurrentAmmo(ammoIndex));
+        WeaponInformer::UpdateShootingModeIcon(fa->firingMode);
     }
     if (!updateAll)
         return;
     int view = 0;
     if (!m_Weapon) {
-        WeaponLinks::moveSpeed = 15.f;
-    } else if (GameSettings::ShowCrosshair() && !WeaponLinks::ironsightZoomed &&
-               !WeaponLinks::ironsightZooming) {
+        SwayState::moveSpeed = 15.f;
+    } else if (GameSettings::ShowCrosshair() && !SwayState::ironsightZoomed && !SwayState::ironsightZooming) {
         if (IWeaponSway* sway = SwayOf(weaponGo.Get()))
             view = sway->crosshairView();
     }
-    if (WeaponLinks::setCrosshairView)
-        WeaponLinks::setCrosshairView(view);
-    if (WeaponLinks::setAmmoInformerActive)
-        WeaponLinks::setAmmoInformerActive(static_cast<bool>(m_Firearm));
+    Crosshair::SetActive(static_cast<ECrosshairView>(view));
+    WeaponInformer::SetActive(static_cast<bool>(m_Firearm));
 }
 
 void WeaponsManager::Describe(Engine::TypeInfo<WeaponsManager>& t) {

@@ -6,7 +6,7 @@
 
 #include "engine/core/RefField.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/frontend/KitLinks.h"
+#include "game/kit/input/KitLinks.h"
 #include "game/kit/weapons/WeaponBase.h"
 
 namespace Engine {

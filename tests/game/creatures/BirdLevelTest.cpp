@@ -19,9 +19,9 @@
 #include "game/creatures/BirdAI.h"
 #include "game/frontend/MainMenu.h"
 #include "game/kit/player/IHealth.h"
-#include "game/level/FirstRun.h"
 #include "game/level/GameManager.h"
 #include "game/level/RandomObjects.h"
+#include "game/shared/FirstRun.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "game/kit/weapons/KitWeaponsComponents.h"
 #include "game/kit/weapons/Projectile.h"
 #include "game/level/GameManager.h"
-#include "game/level/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "tests/game/creatures/CreatureWorld.h"
 
 using CreatureTest::BittenHealth;

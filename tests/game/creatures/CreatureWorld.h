@@ -21,11 +21,11 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Registry.h"
 #include "game/creatures/CreatureComponents.h"
-#include "game/creatures/PlayerScreenEffects.h"
 #include "game/creatures/playdeadanim.h"
 #include "game/kit/player/IHealth.h"
+#include "game/kit/player/PlayerScreenEffects.h"
 #include "game/level/GameManager.h"
-#include "game/level/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 #include "tests/game/StandInHealth.h"
 
 namespace CreatureTest {
@@ -104,12 +104,11 @@ protected:
         Quorvane::GameManager::dinoKilled = 0;
         Quorvane::playdeadanim::damage = 50;
         ScreenLog::painScreens = ScreenLog::shakes = 0;
-        Quorvane::PlayerScreenEffects::showPainScreen = &ScreenLog::Pain;
-        Quorvane::PlayerScreenEffects::shake = &ScreenLog::Shake;
+        Gunline::PlayerScreenEffects::showPainScreen = &ScreenLog::Pain;
+        Gunline::PlayerScreenEffects::shake = &ScreenLog::Shake;
     }
     ~CreatureWorld() override {
-        Quorvane::PlayerScreenEffects::showPainScreen = nullptr;
-        Quorvane::PlayerScreenEffects::shake = nullptr;
+        Gunline::PlayerScreenEffects::Reset();
         Quorvane::GameManager::isPause = false;
     }
 

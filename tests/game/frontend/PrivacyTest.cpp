@@ -8,7 +8,7 @@
 #include "game/frontend/FrontendComponents.h"
 #include "game/frontend/privacy.h"
 #include "game/frontend/wait.h"
-#include "game/level/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 
 using Engine::Prefs;
 using Quorvane::ProgressKeys;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Prefs.h"
-#include "game/level/FirstRun.h"
-#include "game/level/ProgressKeys.h"
+#include "game/shared/FirstRun.h"
+#include "game/shared/ProgressKeys.h"
 
 using Engine::Prefs;
 using Quorvane::FirstRun;

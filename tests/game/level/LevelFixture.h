@@ -15,8 +15,8 @@
 #include "game/frontend/MainMenu.h"
 #include "game/kit/player/IHealth.h"
 #include "game/level/GameManager.h"
-#include "game/level/ProgressKeys.h"
 #include "game/level/RandomObjects.h"
+#include "game/shared/ProgressKeys.h"
 #include "tests/game/StandInHealth.h"
 
 namespace LevelTest {

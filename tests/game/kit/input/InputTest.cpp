@@ -14,11 +14,12 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
-#include "game/frontend/GNLInputManager.h"
-#include "game/frontend/GameSettings.h"
-#include "game/frontend/InputSettings.h"
-#include "game/frontend/KitInputComponents.h"
-#include "game/frontend/KitLinks.h"
+#include "game/kit/input/GNLInputManager.h"
+#include "game/kit/input/GameSettings.h"
+#include "game/kit/input/InputSettings.h"
+#include "game/kit/input/KitInputComponents.h"
+#include "game/kit/input/KitLinks.h"
+#include "game/shared/CreatureDamage.h"
 
 using namespace Gunline;
 using Engine::KeyCode;
@@ -90,11 +91,10 @@ protected:
         InputSettings::Use(&settings);
         GNLInputManager::gameIsPaused = false;
         GNLInputManager::cursorIsBlocked = true;
-        KitLinks::creatureDamage = &damage;
+        Quorvane::CreatureDamage::damage = 50;
     }
     void TearDown() override {
         InputSettings::Reset();
-        KitLinks::creatureDamage = nullptr;
         KitLinks::hud.Reset();
         KitLinks::weapons.Reset();
         Engine::Cursor::lockState = Engine::CursorLockMode::None;
@@ -119,7 +119,6 @@ protected:
     Engine::InputSystem input;
     InputSettings settings;
     CountingWeapons* weapons = nullptr;
-    int damage = 50;
 };
 
 TEST_F(InputTest, BindingTwiceKeepsOneCallAndUnbindingNeedsTheExactList) {
@@ -274,7 +273,7 @@ TEST_F(InputTest, TheCrossbowFiresAtMostOnceASecondOtherGunsEveryStep) {
     };
     // 150 frames are 2.5 s: the crossbow looses at 0, 1 and 2 s.
     for (const Case& c : {Case{100, 150, 3}, Case{50, 150, 150}, Case{300, 10, 10}}) {
-        damage = c.damage;
+        Quorvane::CreatureDamage::damage = c.damage;
         GNLInputManager* m = Level();
         for (int i = 0; i < c.frames; ++i)
             Frame({KeyCode::Mouse0});

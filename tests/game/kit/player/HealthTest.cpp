@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/reflect/Registry.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
 #include "game/kit/player/DamagePoint.h"
 #include "game/kit/player/Health.h"
 #include "game/kit/player/KitPlayerComponents.h"

@@ -5,8 +5,8 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
-#include "game/frontend/InputSettings.h"
-#include "game/frontend/KitInputComponents.h"
+#include "game/kit/input/InputSettings.h"
+#include "game/kit/input/KitInputComponents.h"
 #include "tests/game/kit/player/PlayerFixture.h"
 
 using namespace Gunline;

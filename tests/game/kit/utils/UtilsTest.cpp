@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/Registry.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
 #include "game/kit/utils/Audio.h"
 #include "game/kit/utils/ComponentExtensions.h"
 #include "game/kit/utils/EventHandler.h"

@@ -24,8 +24,8 @@ TEST_F(FirearmsAmmo, ReloadMovesWhatFitsFromTheReserve) {
         EXPECT_FALSE(gun->isReloading);
         EXPECT_EQ(gun->currentSlot().currentAmmo, c.magazineAfter);
         EXPECT_EQ(AmmoBackpack::GetCurrentAmmo(0), c.reserveAfter);
-        EXPECT_EQ(Screen::magazineShown, c.magazineAfter);
-        EXPECT_EQ(Screen::reserveShown, c.reserveAfter);
+        EXPECT_EQ(Screen::magazineShown(), c.magazineAfter);
+        EXPECT_EQ(Screen::reserveShown(), c.reserveAfter);
         gun->gameObject()->SetActive(false);
         backpack->gameObject()->SetActive(false);
     }
@@ -83,7 +83,7 @@ TEST_F(FirearmsAmmo, EightPelletsOneShellOneCartridge) {
     EXPECT_EQ(Count("Pellet(Clone)"), 8);
     EXPECT_EQ(Count("Case(Clone)"), 1);
     EXPECT_EQ(gun->currentSlot().currentAmmo, 5);
-    EXPECT_EQ(Screen::magazineShown, 5);
+    EXPECT_EQ(Screen::magazineShown(), 5);
     // The muzzle is back at its own angles after the spread of each pellet.
     EXPECT_NEAR(glm::length(gun->projectileOuter->localEulerAngles()), 0.f, 1e-3f);
 }
@@ -97,7 +97,7 @@ TEST_F(FirearmsAmmo, InfiniteAmmoNeverEmptiesButShowsTheCount) {
         Seconds(0.3f);
     }
     EXPECT_EQ(gun->currentSlot().currentAmmo, 3);
-    EXPECT_EQ(Screen::magazineShown, 3);
+    EXPECT_EQ(Screen::magazineShown(), 3);
     EXPECT_FALSE(gun->isReloading);
 }
 

@@ -1,9 +1,12 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
-#include "game/frontend/GNLInputManager.h"
+#include "engine/ui/RectTransform.h"
+#include "game/kit/input/GNLInputManager.h"
 #include "game/kit/player/CameraHeadBob.h"
+#include "game/kit/player/Crosshair.h"
 #include "game/kit/player/FirstPersonController.h"
+#include "game/kit/player/HudElements.h"
 #include "game/kit/player/PlayerCamera.h"
 #include "game/kit/weapons/FirstPersonWeaponSway.h"
 #include "tests/game/kit/weapons/WeaponWorld.h"
@@ -68,7 +71,7 @@ protected:
     int RunZoom(float dt) {
         for (int i = 0; i < 2000; ++i) {
             runtime.Frame(dt);
-            if (!WeaponLinks::ironsightZooming)
+            if (!SwayState::ironsightZooming)
                 return i;
         }
         return -1;
@@ -102,26 +105,26 @@ TEST_F(Sway, TheZoomNarrowsBothCamerasAndComesBackExactlyAtAnyFrameRate) {
         Frames(3);
 
         PressZoom();
-        EXPECT_TRUE(WeaponLinks::ironsightZooming);
-        EXPECT_TRUE(WeaponLinks::zoom_game);
+        EXPECT_TRUE(SwayState::ironsightZooming);
+        EXPECT_TRUE(SwayState::zoom_game);
         ASSERT_GE(RunZoom(c.dt), 1);
-        EXPECT_TRUE(WeaponLinks::ironsightZoomed);
+        EXPECT_TRUE(SwayState::ironsightZoomed);
         EXPECT_FLOAT_EQ(mainCam->fieldOfView, c.mainFov - c.zoomFOV);
         EXPECT_FLOAT_EQ(secondCam->fieldOfView, c.secondFov - c.zoomFOV);
         EXPECT_NEAR(pivot->transform()->localPosition().x, -0.14f, 0.005f);
         EXPECT_NEAR(pivot->transform()->localPosition().y, 0.08f, 0.005f);
         EXPECT_FLOAT_EQ(sway->borderSize, 25.f / 2.75f);
-        EXPECT_FLOAT_EQ(WeaponLinks::moveSpeed, 0.45f);
+        EXPECT_FLOAT_EQ(SwayState::moveSpeed, 0.45f);
 
         PressZoom();
-        EXPECT_FALSE(WeaponLinks::zoom_game);
+        EXPECT_FALSE(SwayState::zoom_game);
         ASSERT_GE(RunZoom(c.dt), 1);
-        EXPECT_FALSE(WeaponLinks::ironsightZoomed);
+        EXPECT_FALSE(SwayState::ironsightZoomed);
         EXPECT_FLOAT_EQ(mainCam->fieldOfView, c.mainFov);
         EXPECT_FLOAT_EQ(secondCam->fieldOfView, c.secondFov);
         EXPECT_NEAR(glm::length(pivot->transform()->localPosition()), 0.f, 0.005f);
         EXPECT_FLOAT_EQ(sway->borderSize, 25.f);
-        EXPECT_FLOAT_EQ(WeaponLinks::moveSpeed, 0.9f);
+        EXPECT_FLOAT_EQ(SwayState::moveSpeed, 0.9f);
         runtime.DestroyAllObjects();
         Frames(1);
     }
@@ -132,8 +135,8 @@ TEST_F(Sway, TheKnifeNeverAimsAndRunningLeavesTheView) {
     Frames(3);
     PressZoom();
     Frames(30);
-    EXPECT_FALSE(WeaponLinks::zoom_game);
-    EXPECT_FALSE(WeaponLinks::ironsightZooming || WeaponLinks::ironsightZoomed);
+    EXPECT_FALSE(SwayState::zoom_game);
+    EXPECT_FALSE(SwayState::ironsightZooming || SwayState::ironsightZoomed);
     EXPECT_FLOAT_EQ(mainCam->fieldOfView, 60.f);
     runtime.DestroyAllObjects();
     Frames(1);
@@ -142,15 +145,15 @@ TEST_F(Sway, TheKnifeNeverAimsAndRunningLeavesTheView) {
     Frames(3);
     PressZoom();
     ASSERT_GE(RunZoom(kStep), 1);
-    ASSERT_TRUE(WeaponLinks::ironsightZoomed);
+    ASSERT_TRUE(SwayState::ironsightZoomed);
     FirstPersonController::running = true;
     Frames(1);
-    EXPECT_TRUE(WeaponLinks::ironsightZooming);
+    EXPECT_TRUE(SwayState::ironsightZooming);
     ASSERT_GE(RunZoom(kStep), 0);
-    EXPECT_FALSE(WeaponLinks::ironsightZoomed);
+    EXPECT_FALSE(SwayState::ironsightZoomed);
     EXPECT_FLOAT_EQ(mainCam->fieldOfView, 60.f);
     PressZoom();  // no aiming on the run
-    EXPECT_FALSE(WeaponLinks::ironsightZooming || WeaponLinks::ironsightZoomed);
+    EXPECT_FALSE(SwayState::ironsightZooming || SwayState::ironsightZoomed);
 }
 
 TEST_F(Sway, AQuickClickKeepsTheViewAndALongPressEndsItOnRelease) {
@@ -170,7 +173,7 @@ TEST_F(Sway, AQuickClickKeepsTheViewAndALongPressEndsItOnRelease) {
         Frames(1);
         GNLInputManager::zoomActionUp = false;
         ASSERT_GE(RunZoom(kStep), 0);
-        EXPECT_EQ(WeaponLinks::ironsightZoomed, c.viewOnAfterRelease);
+        EXPECT_EQ(SwayState::ironsightZoomed, c.viewOnAfterRelease);
         EXPECT_FLOAT_EQ(mainCam->fieldOfView, c.viewOnAfterRelease ? 40.f : 60.f);
         runtime.DestroyAllObjects();
         Frames(1);
@@ -194,9 +197,11 @@ TEST_F(Sway, SpreadFollowsHowThePlayerMoves) {
         {"turning in the air, aiming", false, true, false, false, false, true, 1.275f},
     };
     Build(60.f, 55.f);
-    static float shown;
-    shown = -1.f;
-    WeaponLinks::updateCrosshairPosition = [](float v) { shown = v; };
+    // The HUD's crosshair shows the spread: its upper bar stands half of it above the centre.
+    Crosshair crosshair;
+    crosshair.upRT = GameObject::Create("Up")->AddComponent<Engine::RectTransform>();
+    Crosshair::m_Instance = &crosshair;
+    HudElements::SetHudActive(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FirstPersonController::isMoving = c.moving;
@@ -204,11 +209,13 @@ TEST_F(Sway, SpreadFollowsHowThePlayerMoves) {
         FirstPersonController::isGrounded = c.grounded;
         FirstPersonController::isCrouched = c.crouched;
         GNLInputManager::lookVertical = c.looking ? 0.3f : 0.f;
-        WeaponLinks::ironsightZoomed = c.zoomed;
+        SwayState::ironsightZoomed = c.zoomed;
         Seconds(4.f);
         EXPECT_NEAR(gun->dispersion, 20.f * c.factor, 0.01f);
-        EXPECT_FLOAT_EQ(shown, gun->dispersion);
+        EXPECT_FLOAT_EQ(crosshair.upRT->anchoredPosition.y * 2.f, gun->dispersion);
     }
+    Crosshair::m_Instance = nullptr;
+    HudElements::SetHudActive(false);
 }
 
 TEST_F(Sway, RunningTurnsThePivotByTheRunOffset) {

@@ -7,6 +7,7 @@ class Knife : public WeaponWorld {
 protected:
     Melee* MakeKnife() {
         Player();
+        Screen::Camera();
         GameObject* go = Object("Crowbar0", Vector3(0.f), holder->gameObject());
         GameObject* muzzle = Object("Muzzle", Vector3(0.f, 0.f, 0.5f), go);
         return Add<Melee>(go, [&](Melee& m) { m.projectileOuter = muzzle->transform(); });
@@ -21,14 +22,14 @@ TEST_F(Knife, OneStrikePerPull) {
         knife->StartShooting();
         Frames(1);
     }
-    EXPECT_EQ(Screen::shakes, 1);  // a swing at air still shakes
+    EXPECT_EQ(Screen::Shakes(), 1);  // a swing at air still shakes
     knife->WeaponReset();
-    WeaponLinks::isPlaying = true;  // the swing animation has not ended
+    SwayState::isPlaying = true;  // the swing animation has not ended
     knife->StartShooting();
-    EXPECT_EQ(Screen::shakes, 1);
-    WeaponLinks::isPlaying = false;
+    EXPECT_EQ(Screen::Shakes(), 1);
+    SwayState::isPlaying = false;
     knife->StartShooting();
-    EXPECT_EQ(Screen::shakes, 2);
+    EXPECT_EQ(Screen::Shakes(), 2);
 }
 
 TEST_F(Knife, WhatTheStrikeTouches) {
@@ -53,7 +54,7 @@ TEST_F(Knife, WhatTheStrikeTouches) {
         knife->StartShooting();
         EXPECT_TRUE(capture.Contains(Engine::LogLevel::Info, "shooting"));
         EXPECT_TRUE(capture.Contains(Engine::LogLevel::Info, "crossRaptor"));
-        EXPECT_EQ(Screen::shakes, c.shakes);
+        EXPECT_EQ(Screen::Shakes(), c.shakes);
         EXPECT_EQ(log->hits, c.kitHits);
         if (c.kitHits) {
             EXPECT_EQ(log->total, 45.f);

@@ -89,6 +89,7 @@ TEST_F(FiringStages, OnlyNonAutomaticShotsRaiseIsFiredAndOnlyPlayerShotsShake) {
         bool fired;
         int shakes;
     };
+    Screen::Camera();
     for (const Case& c : {Case{Mode::Automatic, true, false, 1}, Case{Mode::Single, true, true, 1},
                           Case{Mode::Automatic, false, false, 0}}) {
         holder = nullptr;
@@ -101,17 +102,15 @@ TEST_F(FiringStages, OnlyNonAutomaticShotsRaiseIsFiredAndOnlyPlayerShotsShake) {
         w->StartShooting();
         EXPECT_EQ(w->shots, 1);
         EXPECT_EQ(Quorvane::playdeadanim::isFired, c.fired);
-        EXPECT_EQ(Screen::shakes, c.shakes);
+        EXPECT_EQ(Screen::Shakes(), c.shakes);
     }
 }
 
 TEST_F(FiringStages, MuzzleAimsAtHitPointOr25AheadWhenTheWallIsNearer) {
     CountingWeapon* w = Counter({Mode::Automatic});
     GameObject* cam = Object("Camera", Vector3(0.f, 0.f, -1.f));
-    Screen::camera = cam->transform();
-    WeaponLinks::cameraTransform = [] { return Screen::camera.Get(); };
-    WeaponLinks::isHitted = [] { return Screen::hitted; };
-    WeaponLinks::hitPoint = [] { return Screen::hit; };
+    // The camera's own aim ray is left out: the cases set its hit record directly.
+    PlayerCamera::m_transform = cam->transform();
     Frames(1);
     struct Case {
         bool hitted;
@@ -122,8 +121,8 @@ TEST_F(FiringStages, MuzzleAimsAtHitPointOr25AheadWhenTheWallIsNearer) {
     for (const Case& c : {Case{true, Vector3(3.f, 0.f, 9.f), Vector3(3.f, 0.f, 9.f)},
                           Case{true, Vector3(0.5f, 0.f, -0.5f), Vector3(0.f, 0.f, 24.f)},
                           Case{false, Vector3(0.f), Vector3(0.f, 0.f, 24.f)}}) {
-        Screen::hitted = c.hitted;
-        Screen::hit = c.hit;
+        PlayerCamera::isHitted = c.hitted;
+        PlayerCamera::hit.point = c.hit;
         w->MuzzleToCameraPoint();
         Engine::Transform* m = w->projectileOuter.Get();
         const Vector3 expected = glm::normalize(c.aimed - m->position());

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "game/creatures/CreatureComponents.h"
+#include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/HitEffect.h"
 #include "game/kit/player/KitPlayerComponents.h"
 #include "game/kit/player/SurfaceDetector.h"
@@ -34,14 +35,17 @@ protected:
         Engine::ModelImporter::Clear();
         Engine::ModelImporter::Install();
         runtime.AddModule(&animation);
-        // The clips move the models, so the muzzle aims down the view as in the game.
-        WeaponLinks::cameraTransform = [] { return Screen::camera.Get(); };
-        WeaponLinks::spawnHitEffect = &HitEffect::SpawnHitEffect;
     }
-    ~WeaponTemplates() override { SurfaceDetector::Reset(); }
+    ~WeaponTemplates() override {
+        SurfaceDetector::Reset();
+        FirstPersonController::isGrounded = false;
+    }
     void Player() {
         WeaponWorld::Player();
-        Screen::camera = Object("Camera", Vector3(0.f, 0.05f, 0.f), holder->gameObject())->transform();
+        // The clips move the models, so the muzzle aims down the view of a player standing still.
+        FirstPersonController::isGrounded = true;
+        PlayerCamera::m_transform =
+            Object("Camera", Vector3(0.f, 0.05f, 0.f), holder->gameObject())->transform();
     }
     GameObject* Load(const std::string& file) {
         Engine::GameObject* t = loader.LoadTemplate("templates/weapons/" + file);

@@ -18,9 +18,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/reflect/Registry.h"
+#include "engine/ui/Text.h"
 #include "game/creatures/playdeadanim.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
+#include "game/kit/input/SwayState.h"
 #include "game/kit/player/ICharacter.h"
+#include "game/kit/player/PlayerCamera.h"
+#include "game/kit/player/WeaponInformer.h"
 #include "game/kit/utils/LevelCache.h"
 #include "game/kit/weapons/AmmoBackpack.h"
 #include "game/kit/weapons/Firearms.h"
@@ -28,9 +32,8 @@
 #include "game/kit/weapons/Melee.h"
 #include "game/kit/weapons/Projectile.h"
 #include "game/kit/weapons/Shell.h"
-#include "game/kit/weapons/WeaponLinks.h"
 #include "game/kit/weapons/WeaponsManager.h"
-#include "game/level/GameManager.h"
+#include "game/shared/LevelFlags.h"
 
 namespace WeaponTest {
 
@@ -112,14 +115,44 @@ public:
     static void Describe(Engine::TypeInfo<CountingWeapon>& t) { t.Base<WeaponBase>(); }
 };
 
-// What the camera and the HUD were asked; the fixture points the weapon hooks here.
+// What the player sees of the weapons: the HUD's magazine and reserve counts and the camera's
+// shakes, read back from the real HUD panel and player camera.
 struct Screen {
+    static inline WeaponInformer informer;
     static inline int shakes = 0;
-    static inline int magazineShown = -1;
-    static inline int reserveShown = -1;
-    static inline bool hitted = false;
-    static inline Vector3 hit{0.f};
-    static inline Engine::Ref<Engine::Transform> camera;
+    static inline Engine::Ref<PlayerCamera> camera;
+
+    // The HUD's weapon panel with its two counters, empty until a weapon reports.
+    static void ShowPanel() {
+        informer = WeaponInformer{};
+        informer.currentAmmoText = GameObject::Create("CurrentAmmo")->AddComponent<Engine::Text>();
+        informer.allAmmoText = GameObject::Create("AllAmmo")->AddComponent<Engine::Text>();
+        WeaponInformer::m_Instance = &informer;
+    }
+    static int Shown(const Engine::Ref<Engine::Text>& text) {
+        return text && !text->text.empty() ? std::stoi(text->text) : -1;
+    }
+    static int magazineShown() { return Shown(informer.currentAmmoText); }
+    static int reserveShown() { return Shown(informer.allAmmoText); }
+
+    // A player camera at `at` looking along +z; each shake it starts is counted once.
+    static PlayerCamera* Camera(Vector3 at = Vector3(0.f)) {
+        GameObject* go = GameObject::Create("PlayerCamera");
+        go->transform()->SetPosition(at);
+        camera = go->AddComponent<PlayerCamera>();
+        return camera.Get();
+    }
+    static int Shakes() {
+        CountShakes();
+        return shakes;
+    }
+    static void CountShakes() {
+        PlayerCamera* cam = camera.Get();
+        if (cam && cam->IsSequenceRunning("StartShake")) {
+            ++shakes;
+            cam->StopSequence("StartShake");
+        }
+    }
 };
 
 class WeaponWorld : public ::testing::Test {
@@ -139,32 +172,31 @@ protected:
         Engine::Prefs::DeleteAll();
         LevelCache::cache.Reset();
         GameSettings::Reset();
-        WeaponLinks::Reset();
+        SwayState::Reset();
         WeaponsManager::ResetStatics();
         AmmoBackpack::instance.Reset();
         Quorvane::playdeadanim::damage = 50;
         Quorvane::playdeadanim::isFired = false;
-        Quorvane::GameManager::crowSelected = false;
-        Quorvane::GameManager::level_clear = Quorvane::GameManager::level_failed = false;
+        Quorvane::LevelFlags::crowSelected = false;
+        Quorvane::LevelFlags::level_clear = Quorvane::LevelFlags::level_failed = false;
+        PlayerCamera::isHitted = false;
         Screen::shakes = 0;
-        Screen::magazineShown = Screen::reserveShown = -1;
-        Screen::hitted = false;
-        Screen::camera.Reset();
-        WeaponLinks::shakeOneShot = [](float) { ++Screen::shakes; };
-        WeaponLinks::updateCurrentAmmoInfo = [](int n) { Screen::magazineShown = n; };
-        WeaponLinks::updateAllAmmoInfo = [](int n) { Screen::reserveShown = n; };
+        Screen::ShowPanel();
     }
     ~WeaponWorld() override {
         runtime.DestroyAllObjects();
-        WeaponLinks::Reset();
+        WeaponInformer::m_Instance = nullptr;
+        SwayState::Reset();
         WeaponsManager::ResetStatics();
         AmmoBackpack::instance.Reset();
         Engine::Time::Reset();
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             runtime.Frame(kStep);
+            Screen::CountShakes();
+        }
     }
     void Seconds(float s) { Frames(static_cast<int>(s / kStep + 0.5f)); }
 

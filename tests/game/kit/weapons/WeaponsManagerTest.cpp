@@ -99,7 +99,7 @@ TEST_F(Rack, TheWeaponInHandSetsCreatureDamageAndTheCrowbarFlag) {
         Frames(1);
         EXPECT_EQ(Current(), c.name);
         EXPECT_EQ(Quorvane::playdeadanim::damage, c.damage) << c.name;
-        EXPECT_EQ(Quorvane::GameManager::crowSelected, c.crow) << c.name;
+        EXPECT_EQ(Quorvane::LevelFlags::crowSelected, c.crow) << c.name;
     }
 }
 

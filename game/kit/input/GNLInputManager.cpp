@@ -1,4 +1,4 @@
-#include "game/frontend/GNLInputManager.h"
+#include "game/kit/input/GNLInputManager.h"
 
 #include <vector>
 
@@ -12,9 +12,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
-#include "game/frontend/GameSettings.h"
-#include "game/kit/player/IHealth.h"
-#include "game/level/ProgressKeys.h"
+#include "game/kit/input/GameSettings.h"
+#include "game/kit/input/SwayState.h"
+#include "game/shared/CreatureDamage.h"
+#include "game/shared/ProgressKeys.h"
 
 namespace Gunline {
 
@@ -33,7 +34,7 @@ void GNLInputManager::Awake() {
     KitLinks::weapons = Engine::FindObjectOfType<IWeaponsManager>();
     controller = Engine::FindObjectOfType<IFirstPersonController>();
     if (Engine::GameObject* player = Engine::GameObject::FindWithTag("Player")) {
-        playerHealth = player->GetComponent<IHealth>();
+        playerHealth = player->GetComponent<IAlive>();
     }
     BindActions();
 
@@ -117,8 +118,7 @@ void GNLInputManager::Start() {
 void GNLInputManager::Update() {
     if (updateType == EUpdateType::Update)
         InputStep();
-    const bool zoomed = KitLinks::zoomGame && *KitLinks::zoomGame;
-    if (!zoomed) {
+    if (!SwayState::zoom_game) {
         if (Engine::Camera* cam = zoom_cam.Get())
             cam->fieldOfView = 60.f;
         if (Engine::Slider* slider = Slide.Get())
@@ -181,8 +181,7 @@ void GNLInputManager::Fire() {
     const IFirstPersonController* fpc = controller.Get();
     const bool running = fpc && fpc->isRunning();
     if (InputSettings::GetAction(fireAction, actions.fire, EActionEvent::Press) && !running) {
-        const int damage = KitLinks::creatureDamage ? *KitLinks::creatureDamage : 0;
-        if (damage == kCrossbowDamage) {
+        if (Quorvane::CreatureDamage::damage == kCrossbowDamage) {
             // The crossbow looses at most one bolt a second, however long fire is held.
             if (!isDelay)
                 return;
@@ -202,7 +201,7 @@ bool GNLInputManager::IsPlayerAlive() const {
     // A level without a player has nobody dead, so the kit can still be paused there.
     if (!playerHealth.Block())
         return true;
-    const IHealth* h = playerHealth.Get();
+    const IAlive* h = playerHealth.Get();
     return h && h->isAlive();
 }
 

@@ -45,6 +45,14 @@ public:
     virtual bool isRunning() const = 0;
 };
 
+// Whether a character still lives, as the pause step asks the player; every damage handler of
+// the kit answers it.
+class IAlive {
+public:
+    virtual ~IAlive() = default;
+    virtual bool isAlive() const = 0;
+};
+
 // The player camera's use operation.
 class IItemUser {
 public:
@@ -52,14 +60,12 @@ public:
     virtual void UseItem() = 0;
 };
 
-// Where the kit finds the HUD, the weapons and two shared values owned by libraries built on top
-// of it. The input manager fills `hud` and `weapons` when a level starts; the creature and weapon
-// sway libraries point the two values at their statics when they register.
+// Where the kit's input step and the player find the HUD and the weapons, both built above them.
+// The input manager fills the slots when a level starts (the weapons manager also names itself
+// when it wakes); an empty slot calls nothing, so the lower parts run alone in their tests.
 struct KitLinks {
     static inline Engine::Ref<IHudElements> hud;
     static inline Engine::Ref<IWeaponsManager> weapons;
-    static inline const int* creatureDamage = nullptr;  ///< playdeadanim::damage; none reads 0.
-    static inline const bool* zoomGame = nullptr;  ///< FirstPersonWeaponSway::zoom_game; none reads clear.
 };
 
 }  // namespace Gunline

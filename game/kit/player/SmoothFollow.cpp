@@ -1,11 +1,11 @@
-#include "game/frontend/SmoothFollow.h"
+#include "game/kit/player/SmoothFollow.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 
-namespace Quorvane {
+namespace Gunline {
 
 void SmoothFollow::LateUpdate() {
     Engine::Transform* followed = target.Get();
@@ -36,4 +36,4 @@ void SmoothFollow::Describe(Engine::TypeInfo<SmoothFollow>& t) {
         .Field("heightDamping", &SmoothFollow::heightDamping);
 }
 
-}  // namespace Quorvane
+}  // namespace Gunline

@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/RefField.h"
 
-namespace Quorvane {
+namespace Gunline {
 
 // A chase camera that trails its target from behind and above, easing into its turns and climbs.
 class SmoothFollow : public Engine::Behaviour {
@@ -18,4 +18,4 @@ public:
     static void Describe(Engine::TypeInfo<SmoothFollow>& t);
 };
 
-}  // namespace Quorvane
+}  // namespace Gunline

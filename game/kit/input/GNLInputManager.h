@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RefField.h"
 #include "engine/reflect/TypeInfo.h"
-#include "game/frontend/InputSettings.h"
-#include "game/frontend/KitLinks.h"
+#include "game/kit/input/InputSettings.h"
+#include "game/kit/input/KitLinks.h"
 
 namespace Engine {
 class Camera;
@@ -16,8 +16,6 @@ class Slider;
 }  // namespace Engine
 
 namespace Gunline {
-
-class IHealth;
 
 enum class EUpdateType : int32_t { Update = 0, LateUpdate = 2, FixedUpdate = 3, OFF = 4 };
 
@@ -151,7 +149,7 @@ private:
     int mouseX = -1;
     int mouseY = -1;
     Engine::Ref<IFirstPersonController> controller;
-    Engine::Ref<IHealth> playerHealth;
+    Engine::Ref<IAlive> playerHealth;
 };
 
 }  // namespace Gunline

@@ -1,9 +1,9 @@
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/io/Resources.h"
-#include "game/frontend/GNLInputManager.h"
-#include "game/frontend/KitLinks.h"
+#include "game/kit/input/GNLInputManager.h"
+#include "game/kit/input/KitLinks.h"
 
 namespace Gunline {
 

@@ -1,7 +1,7 @@
-#include "game/level/FirstRun.h"
+#include "game/shared/FirstRun.h"
 
 #include "engine/prefs/Prefs.h"
-#include "game/level/ProgressKeys.h"
+#include "game/shared/ProgressKeys.h"
 
 namespace Quorvane {
 

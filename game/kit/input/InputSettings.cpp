@@ -1,4 +1,4 @@
-#include "game/frontend/InputSettings.h"
+#include "game/kit/input/InputSettings.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "game/frontend/ActionHandler.h"
+#include "game/kit/input/ActionHandler.h"
 
 #include <algorithm>
 
-#include "game/frontend/AxisHandler.h"
+#include "game/kit/input/AxisHandler.h"
 
 namespace Gunline {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quat.h"
-#include "game/frontend/SmoothFollow.h"
+#include "game/kit/player/SmoothFollow.h"
 
 using Engine::Vector3;
 
@@ -17,7 +17,7 @@ TEST(SmoothFollowTest, TrailsBehindAndAboveTheTargetLookingAtIt) {
     Engine::Runtime runtime;
     Engine::GameObject* arrow = Engine::GameObject::Create("Arrow");
     arrow->transform()->SetPositionAndRotation(Vector3(4.f, 1.f, 2.f), Engine::Quat::Euler(0.f, 90.f, 0.f));
-    auto* follow = Engine::GameObject::Create("Camera")->AddComponent<Quorvane::SmoothFollow>();
+    auto* follow = Engine::GameObject::Create("Camera")->AddComponent<Gunline::SmoothFollow>();
     follow->distance = 3.f;
     follow->height = 2.f;
     follow->rotationDamping = 60.f;  // damping × frame time of 1: arrives in one frame

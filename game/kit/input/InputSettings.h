@@ -6,8 +6,8 @@
 
 #include "engine/input/KeyCode.h"
 #include "engine/reflect/TypeInfo.h"
-#include "game/frontend/ActionHandler.h"
-#include "game/frontend/AxisHandler.h"
+#include "game/kit/input/ActionHandler.h"
+#include "game/kit/input/AxisHandler.h"
 
 namespace Engine {
 

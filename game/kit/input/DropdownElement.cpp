@@ -1,4 +1,4 @@
-#include "game/frontend/DropdownElement.h"
+#include "game/kit/input/DropdownElement.h"
 
 #include <array>
 #include <span>
@@ -6,7 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/frontend/GameSettings.h"
+#include "game/kit/input/GameSettings.h"
 
 namespace Gunline {
 
