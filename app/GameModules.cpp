@@ -12,6 +12,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/PresentOrder.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/creatures/CreatureComponents.h"
 #include "game/frontend/FrontendComponents.h"
@@ -24,6 +25,33 @@
 namespace Quorvane {
 
 namespace {
+
+// Where the game's modules run at every frame hook, above the engine's present step (PresentOrder).
+struct ModuleOrder {
+    /// Presses this frame's touch controls before the input layer reads them.
+    static constexpr int kAutoplay = 4;
+    /// Reads the window's events once the renderer has pumped them.
+    static constexpr int kInput = 5;
+    /// Hands the UI what the input layer has just read.
+    static constexpr int kUiInput = 6;
+    /// The fixed step's only module; at the end of the frame it takes the poses game code moved.
+    static constexpr int kPhysics = 10;
+    /// Moves the agents first, so tweens and clips pose from where they stand.
+    static constexpr int kAgents = 20;
+    /// Before animation, so a clip has the last word on a pose both touch.
+    static constexpr int kTweens = 30;
+    static constexpr int kAnimation = 40;
+    /// Places the listener and the sources after everything has moved.
+    static constexpr int kAudio = 50;
+    /// Credits the frame's kills to the weapon in hand, once the game code of the frame is done.
+    static constexpr int kKillTally = 999;
+    /// Last: commits whatever the frame changed.
+    static constexpr int kPrefsCommit = 1000;
+};
+// Among the renderer's overlay passes (the only one). Passes add their quads at the render step, so
+// the canvases and the GUI, added later in the frame, draw over the touch controls.
+constexpr int kTouchOverlayPass = 100;
+
 Engine::NavMeshSystemSettings NavSettings() {
     Engine::NavMeshSystemSettings s;
     s.cacheFolder = std::string(QUORVANE_GENERATED_ASSETS_DIR) + "/navcache";
@@ -77,31 +105,35 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
     if (o.touch)
         input.touch().SetForced(true);
 
-    runtime.AddModule(&uiBridge, -20);
-    runtime.AddModule(&ui, -10);
-    if (renderer) {
-        runtime.AddModule(renderer.get(), 0);
-        renderer->AddOverlayPass(&touchOverlay, 100);  // Over the UI.
+    slots = {
+        {&uiBridge, Engine::PresentOrder::kUiBridge},
+        {&ui, Engine::PresentOrder::kUi},
+        {renderer.get(), Engine::PresentOrder::kRenderer},
+        {o.autoplay ? &bot : nullptr, ModuleOrder::kAutoplay},
+        {&input, ModuleOrder::kInput},
+        {&uiInput, ModuleOrder::kUiInput},
+        {&physics, ModuleOrder::kPhysics},
+        {&nav, ModuleOrder::kAgents},
+        {&tweens, ModuleOrder::kTweens},
+        {&animations, ModuleOrder::kAnimation},
+        {audio.get(), ModuleOrder::kAudio},
+        {&kills, ModuleOrder::kKillTally},
+        {&prefsCommit, ModuleOrder::kPrefsCommit},
+    };
+    for (const ModuleSlot& slot : slots) {
+        if (slot.module)
+            runtime.AddModule(slot.module, slot.order);
     }
-    if (o.autoplay)
-        runtime.AddModule(&bot, 4);
-    runtime.AddModule(&input, 5);
-    runtime.AddModule(&uiInput, 6);
-    runtime.AddModule(&physics, 10);
-    runtime.AddModule(&nav, 20);
-    runtime.AddModule(&tweens, 30);
-    runtime.AddModule(&animations, 40);
-    runtime.AddModule(audio.get(), 50);
-    runtime.AddModule(&kills, 999);
-    runtime.AddModule(&prefsCommit, 1000);
+    if (renderer)
+        renderer->AddOverlayPass(&touchOverlay, kTouchOverlayPass);
 }
 
 GameModules::~GameModules() {
-    for (Engine::RuntimeModule* m : std::initializer_list<Engine::RuntimeModule*>{
-             &uiBridge, &ui, renderer.get(), &bot, &input, &uiInput, &physics, &nav, &tweens, &animations,
-             audio.get(), &kills, &prefsCommit}) {
-        if (m)
-            runtime.RemoveModule(m);
+    if (renderer)
+        renderer->RemoveOverlayPass(&touchOverlay);
+    for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot) {
+        if (slot->module)
+            runtime.RemoveModule(slot->module);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -43,6 +44,12 @@ public:
     Engine::InputSystem& inputSystem() { return input; }
 
 private:
+    // A module and where it runs at every frame hook.
+    struct ModuleSlot {
+        Engine::RuntimeModule* module;
+        int order;
+    };
+
     Engine::Runtime& runtime;
     std::unique_ptr<Engine::Renderer> renderer;
     Engine::InputSystem input;
@@ -58,6 +65,7 @@ private:
     AutoplayBot bot{input};
     KillTally kills;
     Engine::PrefsFrameCommit prefsCommit;
+    std::vector<ModuleSlot> slots;  ///< Every module plugged in: added forwards, removed backwards.
 };
 
 }  // namespace Quorvane

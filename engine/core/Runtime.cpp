@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -60,6 +61,8 @@ void Runtime::RemoveModule(RuntimeModule* module) {
 // ---- the frame -------------------------------------------------------------------------------
 
 void Runtime::Frame(float dt) {
+    QUORVANE_ASSERT(!inFrame, "Runtime::Frame was called while a frame of the same runtime runs");
+    inFrame = true;
     const float unscaled = std::max(dt, 0.f);
     const float scaled = std::min(unscaled, Time::maximumDeltaTime) * Time::timeScale;
     Time::unscaledDeltaTime = unscaled;
@@ -140,6 +143,7 @@ void Runtime::Frame(float dt) {
     }
     for (const ModuleEntry& m : modules)
         m.module->EndOfFrame();
+    inFrame = false;
 }
 
 void Runtime::RunStarts() {
@@ -154,6 +158,13 @@ void Runtime::RunStarts() {
 }
 
 // ---- objects and activity --------------------------------------------------------------------
+
+bool Runtime::IsOwnOrDetached(const Object* target) const {
+    const GameObject* go = dynamic_cast<const GameObject*>(target);
+    if (const auto* c = dynamic_cast<const Component*>(target))
+        go = c->gameObject();
+    return !go || !go->runtime || go->runtime == this;
+}
 
 void Runtime::DestroyAllObjects() {
     // Index loop: OnDestroy may still create objects, which are destroyed in turn.
@@ -290,12 +301,14 @@ void Runtime::SetBehaviourEnabled(Behaviour* b, bool value) {
 void Runtime::Destroy(Object* target, float delay) {
     if (!target || !target->IsAlive())
         return;
+    QUORVANE_ASSERT(IsOwnOrDetached(target), "Destroy was handed an object of another runtime");
     pendingDestroys.push_back({Ref<Object>(target), Time::time + std::max(delay, 0.f)});
 }
 
 void Runtime::DestroyImmediate(Object* target) {
     if (!target || !target->IsAlive())
         return;
+    QUORVANE_ASSERT(IsOwnOrDetached(target), "DestroyImmediate was handed an object of another runtime");
     if (auto* go = dynamic_cast<GameObject*>(target)) {
         if (!go->destroying)
             DestroyTree(go);
@@ -509,6 +522,8 @@ GameObject* Runtime::Instantiate(GameObject* original, Vector3 position, Quatern
         Log::Error("The object you want to instantiate is null.");
         return nullptr;
     }
+    QUORVANE_ASSERT(IsOwnOrDetached(original), "Instantiate was handed an original of another runtime");
+    QUORVANE_ASSERT(IsOwnOrDetached(parent), "Instantiate was handed a parent of another runtime");
     SceneBuild build;
     GameObject* root = CloneTree(original, build);
     Transform* rt = root->transform();
@@ -531,6 +546,7 @@ GameObject* Runtime::Instantiate(GameObject* original, Vector3 position, Quatern
 void Runtime::StartSequence(Behaviour* host, std::string name, Sequence sequence) {
     if (!sequence.Valid())
         return;
+    QUORVANE_ASSERT(IsOwnOrDetached(host), "a sequence was started on a behaviour of another runtime");
     auto task = std::make_unique<SequenceTask>();
     task->host = host;
     task->name = std::move(name);
@@ -625,6 +641,7 @@ void Runtime::ResumeSequences(bool fixedStep, bool endOfFrame) {
 // ---- delayed calls ---------------------------------------------------------------------------
 
 void Runtime::ScheduleInvoke(Behaviour* target, std::string_view method, float delay, float repeatRate) {
+    QUORVANE_ASSERT(IsOwnOrDetached(target), "Invoke was called on a behaviour of another runtime");
     const MessageInfo* m = target->type() ? target->type()->FindMessage(method) : nullptr;
     if (!m || m->arity != 0) {
         Log::Warning(
@@ -683,17 +700,41 @@ int Runtime::behaviourCount() const {
 
 // ---- free functions --------------------------------------------------------------------------
 
+namespace {
+std::string NameOf(const Object* target) {
+    if (const auto* go = dynamic_cast<const GameObject*>(target))
+        return go->name;
+    if (const auto* c = dynamic_cast<const Component*>(target))
+        return c->name();
+    return "null";
+}
+
+// The runtime a free engine call acts on; with none running, the log names the call and its target.
+Runtime* RuntimeFor(const char* call, const Object* target) {
+    Runtime* runtime = Runtime::Current();
+    if (!runtime)
+        Log::Error(std::string(call) + "(" + NameOf(target) +
+                   ") was called with no runtime running; it does nothing");
+    QUORVANE_ASSERT(runtime, "Instantiate and Destroy need a running runtime");
+    return runtime;
+}
+}  // namespace
+
 GameObject* Instantiate(GameObject* original, Transform* parent) {
-    return Runtime::Current()->Instantiate(original, parent);
+    Runtime* runtime = RuntimeFor("Instantiate", original);
+    return runtime ? runtime->Instantiate(original, parent) : nullptr;
 }
 GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
-    return Runtime::Current()->Instantiate(original, position, rotation, parent);
+    Runtime* runtime = RuntimeFor("Instantiate", original);
+    return runtime ? runtime->Instantiate(original, position, rotation, parent) : nullptr;
 }
 void Destroy(Object* target, float delay) {
-    Runtime::Current()->Destroy(target, delay);
+    if (Runtime* runtime = RuntimeFor("Destroy", target))
+        runtime->Destroy(target, delay);
 }
 void DestroyImmediate(Object* target) {
-    Runtime::Current()->DestroyImmediate(target);
+    if (Runtime* runtime = RuntimeFor("DestroyImmediate", target))
+        runtime->DestroyImmediate(target);
 }
 void DontDestroyOnLoad(GameObject* object) {
     if (object)

@@ -29,6 +29,7 @@ public:
 
     static Runtime* Current();
 
+    // Runs one frame; never from inside a frame of this same runtime.
     void Frame(float dt);
 
     // Modules run in ascending `order` at each hook; the runtime does not own them.
@@ -101,6 +102,9 @@ private:
         double due;
     };
 
+    // False for an object (or a part of one) that lives in another runtime: detached trees are anyone's.
+    bool IsOwnOrDetached(const Object* target) const;
+
     void Register(std::unique_ptr<GameObject> object);
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
@@ -142,9 +146,11 @@ private:
     double fixedAccumulator = 0.0;
     bool needsCompaction = false;
     bool tearingDown = false;
+    bool inFrame = false;
 };
 
-// The engine calls game code uses, on the current runtime.
+// The engine calls game code uses, on the current runtime. With none running, Instantiate returns
+// null and the others do nothing, each saying so in the log.
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
 GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);

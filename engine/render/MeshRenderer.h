@@ -46,6 +46,3 @@ private:
 };
 
 }  // namespace Engine
-
-// Older includes of this header expect the skinned variant here too.
-#include "engine/render/SkinnedMeshRenderer.h"

@@ -5,10 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetPaths.h"
 #include "engine/io/Resources.h"
-
-#if QUORVANE_UI_WITH_RENDER
 #include "engine/render/ImageFile.h"
-#endif
 
 namespace Engine {
 
@@ -24,15 +21,8 @@ std::shared_ptr<Sprite> LoadFile(const std::string& key, const std::string& file
     texture->name = key;
     texture->filter = Texture::Filter::Bilinear;
     texture->wrap = Texture::Wrap::Clamp;
-#if QUORVANE_UI_WITH_RENDER
     if (!LoadPng(file, *texture, error))
         return nullptr;
-#else
-    // Without the image reader in the build the sprite keeps its place as a plain white picture.
-    (void)error;
-    texture->Resize(1, 1);
-    Log::Warning(file + ": PNG decoding is not part of this build; drawn as a plain white picture");
-#endif
     auto sprite = std::make_shared<Sprite>();
     sprite->path = key;
     sprite->texture = std::move(texture);

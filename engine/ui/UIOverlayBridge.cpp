@@ -2,24 +2,18 @@
 
 #include <cmath>
 
-#include "engine/ui/UIScreen.h"
-#include "engine/ui/UISystem.h"
-
-#if QUORVANE_UI_WITH_RENDER
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#endif
+#include "engine/ui/UIScreen.h"
+#include "engine/ui/UISystem.h"
 
 namespace Engine {
 
 void UIOverlayBridge::Render() {
-#if QUORVANE_UI_WITH_RENDER
     UIScreen::Set(Screen::width(), Screen::height());
-#endif
 }
 
 void UIOverlayBridge::EndOfFrame() {
-#if QUORVANE_UI_WITH_RENDER
     Renderer* renderer = Renderer::Current();
     if (!renderer)
         return;
@@ -43,7 +37,6 @@ void UIOverlayBridge::EndOfFrame() {
             batch.DrawQuad({centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, texture, color, uvRect, angle);
         }
     }
-#endif
 }
 
 }  // namespace Engine

@@ -7,10 +7,9 @@ namespace Engine {
 class UISystem;
 
 // Hands the UI's finished draw list to the renderer's overlay, which draws it over the cameras at
-// the end of the frame. Add it with an order below both the UI system and the renderer
-// (e.g. bridge -20, UI -10, renderer 0): its Render step gives the UI the window's size before the
-// layout, and its EndOfFrame step copies the list (OnGUI included) before the renderer draws it.
-// Without the renderer in the build, or without a renderer running, it does nothing.
+// the end of the frame. Add it, the UI system and the renderer at their PresentOrder: its Render
+// step gives the UI the window's size before the layout, and its EndOfFrame step copies the list
+// (OnGUI included) before the renderer draws it. Without a renderer running, it does nothing.
 class UIOverlayBridge final : public RuntimeModule {
 public:
     explicit UIOverlayBridge(UISystem& ui) : system(ui) {}

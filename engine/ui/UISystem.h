@@ -37,7 +37,7 @@ struct UISettings {
     static void Describe(TypeInfo<UISettings>& t);
 };
 
-// The UI's place in the frame. At the render step (add it after the renderer, e.g. order 1000) it
+// The UI's place in the frame (added at PresentOrder::kUi, after its bridge). At the render step it
 // lays out every enabled root canvas and fills the draw list: canvases by sort order then creation
 // order, each in hierarchy order (a parent before its children), then the floating messages; then
 // it opens the immediate-mode GUI pass, whose quads the OnGUI callbacks append. The list is complete
