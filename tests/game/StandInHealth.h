@@ -6,23 +6,24 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
-#include "game/kit/player/IHealth.h"
+#include "game/kit/player/ICharacter.h"
 
 namespace GameTest {
 
-// Hit points that only count (and note when they fall), standing in for the player character in
-// tests of what hurts or heals the player.
-class StandInHealth : public Engine::Behaviour, public virtual Gunline::IHealth {
+// A character whose hit points only count (and note when they fall), standing in for the player in
+// tests of what hurts or heals it, and for whoever holds the weapons in the weapons' tests.
+class StandInHealth : public Engine::Behaviour, public virtual Gunline::ICharacter {
 public:
     int current = 100;
     int maximum = 100;
+    bool player = true;
     std::vector<double> bitesAt;  ///< Game time of every decrement.
 
     Gunline::EArmorType ArmorType() const override { return Gunline::EArmorType::None; }
     void SetArmorType(Gunline::EArmorType) override {}
     bool isAlive() const override { return current > 0; }
-    bool isPlayer() const override { return true; }
-    bool isNPC() const override { return false; }
+    bool isPlayer() const override { return player; }
+    bool isNPC() const override { return !player; }
     int SurfaceIndex() const override { return 0; }
     std::shared_ptr<Gunline::DamageInfo> lastDamage() const override { return nullptr; }
     void TakeDamage(std::shared_ptr<Gunline::DamageInfo>) override {}
@@ -52,6 +53,12 @@ public:
         bitesAt.push_back(Engine::Time::time);
         return true;
     }
+    Engine::Transform* m_Transform() const override { return transform(); }
+    Engine::AudioSource* m_Audio() const override { return nullptr; }
+    bool isActive() const override { return true; }
+    void SetActive(bool) override {}
+    void Kill() override {}
+    void PlayPainEffect() override {}
     static void Describe(Engine::TypeInfo<StandInHealth>&) {}
 };
 

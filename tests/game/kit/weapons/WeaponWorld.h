@@ -34,6 +34,7 @@
 #include "game/kit/weapons/Shell.h"
 #include "game/kit/weapons/WeaponsManager.h"
 #include "game/shared/LevelFlags.h"
+#include "tests/game/StandInHealth.h"
 
 namespace WeaponTest {
 
@@ -44,42 +45,7 @@ using namespace Gunline;
 constexpr float kStep = 0.02f;  ///< One frame, one physics step.
 
 // Whoever holds the weapons: the player unless told otherwise.
-class Holder : public Engine::Behaviour, public virtual ICharacter {
-public:
-    bool player = true;
-    EArmorType ArmorType() const override { return EArmorType::None; }
-    void SetArmorType(EArmorType) override {}
-    bool isAlive() const override { return true; }
-    bool isPlayer() const override { return player; }
-    bool isNPC() const override { return !player; }
-    int SurfaceIndex() const override { return 0; }
-    std::shared_ptr<DamageInfo> lastDamage() const override { return nullptr; }
-    void TakeDamage(std::shared_ptr<DamageInfo>) override {}
-    bool Immortal() const override { return false; }
-    void SetImmortal(bool) override {}
-    int MaxHealth() const override { return 100; }
-    void SetMaxHealth(int) override {}
-    int CurrentHealth() const override { return 100; }
-    bool Regeneration() const override { return false; }
-    void SetRegeneration(bool) override {}
-    int RegAmount() const override { return 0; }
-    void SetRegAmount(int) override {}
-    float RegDelay() const override { return 0; }
-    void SetRegDelay(float) override {}
-    float RegInterval() const override { return 0; }
-    void SetRegInterval(float) override {}
-    int HealthInPercent() const override { return 100; }
-    bool isFull() const override { return true; }
-    bool IncrementHealth(int) override { return false; }
-    bool DecrementHealth(int) override { return false; }
-    Engine::Transform* m_Transform() const override { return transform(); }
-    Engine::AudioSource* m_Audio() const override { return nullptr; }
-    bool isActive() const override { return true; }
-    void SetActive(bool) override {}
-    void Kill() override {}
-    void PlayPainEffect() override {}
-    static void Describe(Engine::TypeInfo<Holder>&) {}
-};
+using Holder = GameTest::StandInHealth;
 
 // A wall or crate that adds up the damage it is dealt.
 class HitLog : public Engine::Behaviour, public virtual IDamageHandler {
