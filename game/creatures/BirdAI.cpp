@@ -13,7 +13,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderAssets.h"
-#include "game/creatures/CreatureActs.h"
 #include "game/kit/player/IHealth.h"
 #include "game/shared/ProgressKeys.h"
 
@@ -25,8 +24,6 @@ constexpr float kFlyStep = 0.07f;  // Per frame, not per second: the bird flies 
 constexpr float kBiteInterval = 1.8f;
 constexpr int kBiteDamage = 2;
 constexpr float kBiteAfterHitRange = 10.f;
-constexpr float kLoopFade = 0.3f;
-constexpr float kClipFade = 0.2f;
 constexpr float kRemoveDelay = 3.f;
 constexpr float kGroundClearance = 2.f;  // A bird dropped into a hill comes out this far above it.
 }  // namespace
@@ -211,32 +208,8 @@ void BirdAI::OnTriggerEnter(Engine::Collider* other) {
     isHit = true;
 }
 
-float BirdAI::DistanceToTarget() const {
-    return Engine::Vec::Distance(transform()->position(), TargetPosition());
-}
-
-Engine::Vector3 BirdAI::TargetPosition() const {
-    return target ? target->transform()->position() : transform()->position();
-}
-
-Engine::Vector3 BirdAI::RandomDestination() const {
-    return CreatureActs::RandomPoint(destination, dest);
-}
-
 void BirdAI::CrossFadeLoop(Loop loop) {
-    if (!anim || loop == currentLoop)
-        return;
-    currentLoop = loop;
-    anim->CrossFade(loop == Loop::Fly ? "Fly" : "Run", kLoopFade);
-}
-
-void BirdAI::CrossFadeRandom(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips) {
-    if (CreatureActs::CrossFadeRandom(anim.Get(), clips, kClipFade))
-        currentLoop = Loop::None;  // The next loop fades in again over this clip.
-}
-
-void BirdAI::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {
-    CreatureActs::PlayAtPlayer(clip, TargetPosition());
+    FadeToLoop(static_cast<int>(loop), loop == Loop::Fly ? "Fly" : "Run");
 }
 
 void BirdAI::Describe(Engine::TypeInfo<BirdAI>& t) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/RefField.h"
 #include "engine/math/Vector.h"
+#include "game/creatures/Creature.h"
 
 namespace Engine {
 class Animation;
@@ -22,7 +23,7 @@ namespace Quorvane {
 // the player within 30 units, flies at it and, once within bite range, hovers there and bites every
 // 1.8 s. Animates the clip player on its own object. Hurt through the kit's health on its object;
 // shot down, it falls and is gone 3 s later, never counting as a kill.
-class BirdAI : public Engine::Behaviour {
+class BirdAI : public Creature {
 public:
     std::vector<std::shared_ptr<Engine::AudioClip>> attackSnd;       ///< One at random per bite.
     std::vector<std::shared_ptr<Engine::AnimationClip>> attackAnim;  ///< Played by name, one at random.
@@ -32,9 +33,7 @@ public:
     std::vector<std::shared_ptr<Engine::AnimationClip>> deathAnim;  ///< Played when shot down.
     std::shared_ptr<Engine::AudioClip> deathSnd;
 
-    std::vector<Engine::Ref<Engine::GameObject>> destination;  ///< The objects tagged "BirdDest".
-    Engine::Ref<Engine::GameObject> target;                    ///< The object tagged "Player".
-    Engine::Vector3 dest{0.f};                                 ///< Where the bird flies.
+    // `destination` holds the objects tagged "BirdDest"; the bird flies to `dest`.
     bool isHit = false;  ///< Redirected by an "end" point for 1 s: no chasing meanwhile.
     bool isdead = false;
     bool isAttackSnd = true;  ///< The bite sound may play.
@@ -63,19 +62,11 @@ private:
     void FollowHealth();
     void Die();
     void TurnTowardsTarget();
-    float DistanceToTarget() const;
-    Engine::Vector3 TargetPosition() const;
-    Engine::Vector3 RandomDestination() const;
     void CrossFadeLoop(Loop loop);
-    void CrossFadeRandom(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips);
-    void PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const;
 
-    Engine::Ref<Engine::Animation> anim;  ///< The clip player on the bird's own object.
-    Engine::Ref<Gunline::IHealth> targetHealth;
     Engine::Ref<Gunline::IHealth> health;  ///< The bird's own hit points, when its template has them.
     Engine::Ref<Engine::Rigidbody> body;   ///< Turned loose at death so the bird falls.
-    Loop currentLoop = Loop::None;  ///< Last loop cross-faded, so a held state is not faded each frame.
-    bool hitReacting = false;       ///< From a hit reaction's start until GetHitEnd decides what follows.
+    bool hitReacting = false;  ///< From a hit reaction's start until GetHitEnd decides what follows.
 };
 
 }  // namespace Quorvane

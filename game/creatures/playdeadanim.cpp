@@ -15,7 +15,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/FloatingText.h"
-#include "game/creatures/CreatureActs.h"
 #include "game/kit/player/IHealth.h"
 #include "game/kit/player/PlayerScreenEffects.h"
 #include "game/shared/LevelFlags.h"
@@ -29,8 +28,6 @@ constexpr float kChaseSpeed = 8.f;
 constexpr float kSlowSpeed = 2.f;
 constexpr float kBiteInterval = 1.8f;
 constexpr int kBiteDamage = 2;
-constexpr float kLoopFade = 0.3f;
-constexpr float kClipFade = 0.2f;
 constexpr float kRedirectNear = 8.f;
 constexpr float kEarlyObstacleSeconds = 5.f;
 }  // namespace
@@ -44,7 +41,7 @@ void playdeadanim::Start() {
         destination.emplace_back(end);
     dest = transform()->position();
     if (!destination.empty())
-        dest = RandomEndPoint();
+        dest = RandomDestination();
     if (target)
         targetHealth = Engine::Ref<Gunline::IHealth>(target->GetComponent<Gunline::IHealth>());
     if (!nav)
@@ -247,7 +244,7 @@ void playdeadanim::OnTriggerEnter(Engine::Collider* other) {
         return;
     const float d = target ? DistanceToTarget() : std::numeric_limits<float>::infinity();
     if (other->CompareTag("end") && d > kRedirectNear) {
-        dest = RandomEndPoint();
+        dest = RandomDestination();
         Invoke("FalseCondition", 1.f);
         isHit = true;
         nav->SetDestination(dest);
@@ -261,7 +258,7 @@ void playdeadanim::OnCollisionEnter(const Engine::Collision& collision) {
     Engine::GameObject* other = collision.gameObject;
     if (!other || !other->CompareTag("STOP") || Engine::Time::timeSinceLevelLoad >= kEarlyObstacleSeconds)
         return;
-    dest = RandomEndPoint();
+    dest = RandomDestination();
     transform()->SetPosition(dest);
     if (nav)
         nav->SetDestination(dest);
@@ -271,33 +268,9 @@ void playdeadanim::OnCollisionEnter(const Engine::Collision& collision) {
     isHit = true;
 }
 
-float playdeadanim::DistanceToTarget() const {
-    return glm::distance(transform()->position(), TargetPosition());
-}
-
-Engine::Vector3 playdeadanim::TargetPosition() const {
-    return target ? target->transform()->position() : transform()->position();
-}
-
-Engine::Vector3 playdeadanim::RandomEndPoint() const {
-    return CreatureActs::RandomPoint(destination, dest);
-}
-
 void playdeadanim::CrossFadeLoop(Loop loop) {
-    if (!anim || loop == currentLoop)
-        return;
-    currentLoop = loop;
     static constexpr std::string_view kNames[] = {"", "Walk", "Run", "Idle"};
-    anim->CrossFade(kNames[static_cast<int>(loop)], kLoopFade);
-}
-
-void playdeadanim::CrossFadeRandom(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips) {
-    if (CreatureActs::CrossFadeRandom(anim.Get(), clips, kClipFade))
-        currentLoop = Loop::None;  // The next loop fades in again over this clip.
-}
-
-void playdeadanim::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {
-    CreatureActs::PlayAtPlayer(clip, TargetPosition());
+    FadeToLoop(static_cast<int>(loop), kNames[static_cast<int>(loop)]);
 }
 
 void playdeadanim::PlayRandomSound(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips) const {

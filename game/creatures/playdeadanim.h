@@ -6,6 +6,7 @@
 
 #include "engine/core/RefField.h"
 #include "engine/math/Vector.h"
+#include "game/creatures/Creature.h"
 #include "game/shared/CreatureDamage.h"
 
 namespace Engine {
@@ -24,7 +25,7 @@ namespace Quorvane {
 // A ground dinosaur: roams between the level's "end" points, notices the player within 20 units, runs
 // at it and bites every 1.8 s, flinches when hurt, and dies after enough hits, counting the kill.
 // Steers only through its NavMeshAgent and animates the clip player on its first child.
-class playdeadanim : public Engine::Behaviour, public CreatureDamage {
+class playdeadanim : public Creature, public CreatureDamage {
 public:
     int attackDist = 3;    ///< Bite range, units. [Limit: well under 20]
     int moveSpeed = 3;     ///< Roaming speed, m/s.
@@ -46,9 +47,7 @@ public:
     bool isAttacking = false;  ///< Set when a bite starts, cleared when running.
     bool iSFootStep = true;    ///< The running sound may play.
     bool isAttackSnd = true;   ///< The bite sound may play.
-    Engine::Ref<Engine::GameObject> target;                    ///< The object tagged "Player".
-    std::vector<Engine::Ref<Engine::GameObject>> destination;  ///< The objects tagged "end".
-    Engine::Vector3 dest{0.f};                                 ///< Where the agent is sent every frame.
+    // `destination` holds the objects tagged "end"; the agent is sent to `dest` every frame.
     bool playAnim = false;
     // Kept for the scene files that set them; the behaviour does not read them.
     std::vector<std::shared_ptr<Engine::Texture>> body;
@@ -82,19 +81,11 @@ private:
     enum class Loop { None, Walk, Run, Idle };
 
     void Steer();
-    float DistanceToTarget() const;
-    Engine::Vector3 TargetPosition() const;
-    Engine::Vector3 RandomEndPoint() const;
     void SlowWalk();
     void CrossFadeLoop(Loop loop);
-    void CrossFadeRandom(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips);
-    void PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const;
     void PlayRandomSound(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips) const;
 
-    Engine::Ref<Engine::Animation> anim;  ///< The first child's clip player.
-    Engine::Ref<Gunline::IHealth> targetHealth;
-    Loop currentLoop = Loop::None;  ///< Last loop cross-faded, so a held state is not faded again each frame.
-    bool hitReacting = false;       ///< From a hit reaction's start until GetHitEnd decides what follows.
+    bool hitReacting = false;  ///< From a hit reaction's start until GetHitEnd decides what follows.
 };
 
 }  // namespace Quorvane
