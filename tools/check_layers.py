@@ -6,6 +6,9 @@ A library is a folder whose CMakeLists.txt calls quorvane_library(NAME DEPS ... 
 its headers are "engine/x/..." or "game/x/..." paths under that folder. A library links what it
 lists and, as CMake passes them on, the DEPS (public) of those, and so on down.
 
+The game wing's line in docs/architecture.md ("game: shared ── kit/input ── ...") must name every
+game library, each to the right of every game library it links, so the page and the build agree.
+
 usage: check_layers.py [ROOT]      exit 0 when clean, 1 with one line per fault
 """
 
@@ -110,13 +113,33 @@ def loop_faults(libs):
     return faults
 
 
+def docs_faults(root, libs):
+    page = root / "docs" / "architecture.md"
+    if not page.exists():
+        return []
+    line = next((l for l in page.read_text().splitlines() if l.startswith("game: ")), None)
+    if line is None:
+        return [f"{page.relative_to(root)}: no line starting with 'game: ' draws the game wing's layers"]
+    order = ["game_" + name.strip().replace("/", "_") for name in line[len("game: "):].split("──")]
+    game = {name: pub | priv for name, pub, priv in libs.values() if name.startswith("game_")}
+    faults = [f"docs/architecture.md: the game line leaves out {name}" for name in sorted(set(game) - set(order))]
+    for i, name in enumerate(order):
+        if name not in game:
+            faults.append(f"docs/architecture.md: the game line names {name}, which no CMakeLists.txt builds")
+            continue
+        for dep in sorted(d for d in game[name] if d.startswith("game_")):
+            if dep not in order[:i]:
+                faults.append(f"docs/architecture.md: the game line puts {name} left of {dep}, which it links")
+    return faults
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     libs = libraries(root)
     if not libs:
         print(f"{root}: no quorvane_library calls found under engine/ or game/")
         return 1
-    faults = include_faults(root, libs) + loop_faults(libs)
+    faults = include_faults(root, libs) + loop_faults(libs) + docs_faults(root, libs)
     for fault in faults:
         print(fault)
     return 1 if faults else 0
