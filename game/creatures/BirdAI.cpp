@@ -154,8 +154,7 @@ Engine::Sequence BirdAI::Attack() {
         co_return;
     isAttack = true;
     if (isAttackSnd && !attackSnd.empty()) {
-        PlaySound(
-            attackSnd[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(attackSnd.size())))]);
+        PlayRandomSound(attackSnd);
         StartSequence("AttackSound", AttackSound());
     }
     CrossFadeRandom(attackAnim);

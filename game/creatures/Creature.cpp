@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Random.h"
 #include "game/creatures/CreatureActs.h"
 #include "game/kit/player/IHealth.h"
 
@@ -38,6 +39,12 @@ void Creature::CrossFadeRandom(const std::vector<std::shared_ptr<Engine::Animati
 
 void Creature::PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const {
     CreatureActs::PlayAtPlayer(clip, TargetPosition());
+}
+
+void Creature::PlayRandomSound(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips) const {
+    if (clips.empty())
+        return;
+    PlaySound(clips[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(clips.size())))]);
 }
 
 }  // namespace Quorvane

@@ -40,6 +40,8 @@ protected:
     void CrossFadeRandom(const std::vector<std::shared_ptr<Engine::AnimationClip>>& clips);
     // Heard at the player, behind the "SoundOn" switch.
     void PlaySound(const std::shared_ptr<Engine::AudioClip>& clip) const;
+    // One of `clips` at random, the same way.
+    void PlayRandomSound(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips) const;
 
     Engine::Ref<Engine::Animation> anim;  ///< The clip player the creature drives.
     Engine::Ref<Gunline::IHealth> targetHealth;

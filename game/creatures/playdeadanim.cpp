@@ -273,12 +273,6 @@ void playdeadanim::CrossFadeLoop(Loop loop) {
     FadeToLoop(static_cast<int>(loop), kNames[static_cast<int>(loop)]);
 }
 
-void playdeadanim::PlayRandomSound(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips) const {
-    if (clips.empty())
-        return;
-    PlaySound(clips[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(clips.size())))]);
-}
-
 void playdeadanim::Describe(Engine::TypeInfo<playdeadanim>& t) {
     t.Field("attackDist", &playdeadanim::attackDist)
         .Field("moveSpeed", &playdeadanim::moveSpeed)

@@ -83,7 +83,6 @@ private:
     void Steer();
     void SlowWalk();
     void CrossFadeLoop(Loop loop);
-    void PlayRandomSound(const std::vector<std::shared_ptr<Engine::AudioClip>>& clips) const;
 
     bool hitReacting = false;  ///< From a hit reaction's start until GetHitEnd decides what follows.
 };
