@@ -10,6 +10,8 @@
 #include "game/kit/player/PlayerCharacter.h"
 #include "game/kit/player/Respawner.h"
 #include "game/kit/utils/Audio.h"
+#include "game/kit/utils/EventHandler.h"
+#include "game/kit/utils/LevelCache.h"
 #include "game/kit/utils/TagsManager.h"
 
 namespace Gunline {
@@ -96,6 +98,17 @@ void Pickup::CountTaken() {
     const int type = static_cast<int>(pickupType);
     if (type >= 0 && type < kPickupTypeCount)
         ++takenByType[static_cast<size_t>(type)];
+}
+
+void Pickup::Drop(Engine::GameObject* original, Engine::Vector3 where) {
+    if (!original)
+        return;
+    const Engine::Vector3 at =
+        where + Engine::Vector3(Engine::Random::Range(-1.f, 1.f), 0.3f + Engine::Random::Range(0.f, 1.f),
+                                Engine::Random::Range(-1.f, 1.f));
+    Engine::GameObject* copy = Engine::Instantiate(original, at, Engine::Random::rotation());
+    LevelCache::MoveToCache(copy);
+    EventHandler::Send(copy, "OnSpawn");
 }
 
 void Pickup::SetupDropped(Engine::GameObject* copy, int magazine, int weaponIndex, int ammoIndex) {

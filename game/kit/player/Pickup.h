@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/RefField.h"
+#include "engine/math/Vector.h"
 #include "engine/reflect/TypeInfo.h"
 #include "game/kit/input/GNLEvent.h"
 #include "game/kit/player/IPickup.h"
@@ -55,6 +56,10 @@ public:
 
     // A dropped firearm's pickup: added (tagged, with all four values) when the copy has none, else
     // only its amount set to the magazine count.
+    // A copy of a pickup template left where something fell (up to 1 m aside, up to 1 m above
+    // `where` + 0.3), under the level cache and told "OnSpawn" so its drop chance decides.
+    static void Drop(Engine::GameObject* original, Engine::Vector3 where);
+
     static void SetupDropped(Engine::GameObject* copy, int magazine, int weaponIndex, int ammoIndex);
 
     static void Describe(Engine::TypeInfo<Pickup>& t);

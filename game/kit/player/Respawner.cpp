@@ -15,6 +15,15 @@ namespace Gunline {
 
 void Respawner::Awake() {
     m_Transform = transform();
+    TakeNativePose();
+}
+
+void Respawner::Start() {
+    // Again on the first frame: a level object is set on the ground by then.
+    TakeNativePose();
+}
+
+void Respawner::TakeNativePose() {
     nativePosition = m_Transform->position();
     nativeRotation = m_Transform->rotation();
 }

@@ -45,10 +45,12 @@ public:
     static void StartRespawn(Engine::GameObject* bodyObj, float delay);
 
     void Awake() override;
+    void Start() override;
 
     static void Describe(Engine::TypeInfo<Respawner>& t);
 
 private:
+    void TakeNativePose();
     static Engine::Sequence ReturnSequence(Engine::Ref<Respawner> self, Engine::Ref<EmptyHost> host,
                                            float delay);
 };
