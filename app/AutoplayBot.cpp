@@ -8,6 +8,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
+#include "game/kit/player/Pickup.h"
+#include "game/kit/player/PlayerCamera.h"
+#include "game/kit/player/PlayerCharacter.h"
 #include "game/kit/weapons/AmmoBackpack.h"
 #include "game/kit/weapons/Firearms.h"
 #include "game/kit/weapons/WeaponsManager.h"
@@ -24,6 +27,11 @@ constexpr float kSwitchAfter = 18.f;   ///< Seconds of firing without a kill bef
 constexpr float kKnifeRange = 1.6f;    ///< How close the bot walks in to strike with the knife.
 constexpr float kSafeToSwitch = 25.f;  ///< Changes gun after a kill only with no creature nearer.
 constexpr int kPressAgainEvery = 10;   ///< Frames between presses of a key a busy gun may not take.
+constexpr int kPickupScanEvery = 30;   ///< Frames between looks round for a pickup it needs.
+constexpr float kPickupRange = 45.f;   ///< Walks this far for a pickup.
+constexpr float kPickupCalm = 18.f;    ///< Only with no creature nearer than this.
+constexpr int kLowHealth = 80;         ///< Hurt: goes for a first-aid case.
+constexpr float kLowReserve = 0.5f;    ///< Short of rounds: the reserve below this share of its room.
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine::InputSystem& in) : input(in) {}
@@ -122,6 +130,8 @@ void AutoplayBot::PollInput() {
         script.TapKey(Engine::KeyCode::Q);
     if (!switching)
         switchingFrom = kNoSwitch;
+    if (!switching && SeekPickup(view, nearest))
+        return;
     if (!target)
         return;
     const Engine::Vector3 aimAt = target->transform()->position() + Engine::Vector3(0, 1.f, 0);
@@ -168,6 +178,69 @@ void AutoplayBot::PollInput() {
         switchingFrom = inHand;
         firingSinceKill = 0.f;
     }
+}
+
+Engine::GameObject* AutoplayBot::NeededPickup(const Engine::Vector3& from) const {
+    const Gunline::ICharacter* player = Gunline::PlayerCharacter::Instance();
+    const bool hurt = player && player->CurrentHealth() < kLowHealth;
+    const Gunline::Firearms* gun = Gunline::WeaponsManager::m_Firearm.Get();
+    const int ammoIndex = gun ? gun->currentSlot().ammoIndex : -1;
+    const bool shortOfRounds =
+        gun &&
+        Gunline::AmmoBackpack::GetCurrentAmmo(ammoIndex) <
+            static_cast<int>(kLowReserve * static_cast<float>(Gunline::AmmoBackpack::GetMaxAmmo(ammoIndex)));
+    if (!hurt && !shortOfRounds)
+        return nullptr;
+    Engine::GameObject* best = nullptr;
+    float bestDistance = kPickupRange;
+    Engine::Runtime::Current()->ForEachObject([&](Engine::GameObject* go) {
+        if (!go->activeInHierarchy() || go->tag != "GNL/Pickup")
+            return;
+        const Gunline::Pickup* p = go->GetComponent<Gunline::Pickup>();
+        if (!p || !p->enabled())
+            return;
+        const bool helps =
+            (hurt && p->pickupType == Gunline::EPickupType::Health) ||
+            (shortOfRounds && p->pickupType == Gunline::EPickupType::Ammo && p->ammoIndex == ammoIndex);
+        const float d = Engine::Vec::Distance(go->transform()->position(), from);
+        if (helps && d < bestDistance) {
+            bestDistance = d;
+            best = go;
+        }
+    });
+    return best;
+}
+
+bool AutoplayBot::SeekPickup(Engine::Transform* view, float nearestEnemy) {
+    if (nearestEnemy < kPickupCalm) {
+        pickupTarget = nullptr;
+        return false;
+    }
+    const Engine::Vector3 eye = view->position();
+    if (frame % kPickupScanEvery == 0 || (pickupTarget && !pickupTarget->activeInHierarchy()))
+        pickupTarget = NeededPickup(eye);
+    Engine::GameObject* goal = pickupTarget.Get();
+    if (!goal)
+        return false;
+    Engine::ScriptedInput& script = input.script();
+    const Engine::Vector3 to = goal->transform()->position() + Engine::Vector3(0, 0.2f, 0) - eye;
+    const float distance = Engine::Vec::Magnitude(to);
+    const Engine::Vector3 forward = view->forward();
+    const float yawError =
+        Engine::Mathf::DeltaAngle(std::atan2(forward.x, forward.z) * Engine::Mathf::Rad2Deg,
+                                  std::atan2(to.x, to.z) * Engine::Mathf::Rad2Deg);
+    const float pitchError =
+        -std::asin(std::clamp(to.y / std::max(distance, 0.001f), -1.f, 1.f)) * Engine::Mathf::Rad2Deg +
+        std::asin(std::clamp(forward.y, -1.f, 1.f)) * Engine::Mathf::Rad2Deg;
+    script.SetAxis(lookX, std::clamp(yawError * kLookGain, -kLookLimit, kLookLimit));
+    script.SetAxis(lookY, std::clamp(-pitchError * kLookGain, -kLookLimit, kLookLimit));
+    const float flat = std::hypot(to.x, to.z);
+    if (flat > 1.2f && std::abs(yawError) < 30.f)
+        script.HoldKey(Engine::KeyCode::W);
+    // Like a player, it presses USE once the crosshair shows the pickup can be taken.
+    if (Gunline::PlayerCamera::UseOffered() && frame % kPressAgainEvery == 0)
+        script.TapKey(Engine::KeyCode::E);
+    return true;
 }
 
 }  // namespace Quorvane

@@ -7,6 +7,7 @@
 namespace Engine {
 class GameObject;
 class InputSystem;
+class Transform;
 }  // namespace Engine
 
 namespace Quorvane {
@@ -15,7 +16,8 @@ namespace Quorvane {
 // nearest creature, turns the view to it with the look axes, walks into range and keeps its
 // distance with the move keys, and fires in short presses once it is on target. Like a player it
 // watches the ammunition counter to reload and to change a dry gun, and after each kill it moves
-// on to the next gun, so every gun bought gets its turn.
+// on to the next gun, so every gun bought gets its turn. Hurt or short of rounds, with no creature
+// close, it walks to a first-aid case or a crate of its gun's ammunition and takes it with USE.
 class AutoplayBot final : public Engine::RuntimeModule {
 public:
     explicit AutoplayBot(Engine::InputSystem& input);
@@ -25,7 +27,13 @@ private:
     // The nearest creature in sight within firing range (`inSight`), else the nearest at all.
     Engine::GameObject* NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight) const;
 
+    // Walks to and takes a pickup it needs when nothing is close; true while it is doing so.
+    bool SeekPickup(Engine::Transform* view, float nearestEnemy);
+    // The nearest active pickup that would help now (health when hurt, the gun's ammunition when low).
+    Engine::GameObject* NeededPickup(const Engine::Vector3& from) const;
+
     Engine::InputSystem& input;
+    Engine::Ref<Engine::GameObject> pickupTarget;  ///< Chosen every kPickupScanEvery frames.
     Engine::Ref<Engine::GameObject> eyes;
     int lookX = -1;
     int lookY = -1;

@@ -275,12 +275,13 @@ private:
             return false;
         for (const Json& b : list) {
             TouchButtonLayout button;
-            if (!Expect(b.is_object(), b,
-                        "expected {\"name\", \"label\", \"anchor\", \"offsetMm\", \"sizeMm\"}") ||
-                !OnlyKeys(b, {"name", "label", "anchor", "offsetMm", "sizeMm"}) ||
+            if (!Expect(
+                    b.is_object(), b,
+                    "expected {\"name\", \"label\", \"anchor\", \"offsetMm\", \"sizeMm\", \"onDemand\"}") ||
+                !OnlyKeys(b, {"name", "label", "anchor", "offsetMm", "sizeMm", "onDemand"}) ||
                 !String(b, "name", button.name, true) || !String(b, "label", button.label, false) ||
                 !Point(b, "anchor", button.anchor) || !Point(b, "offsetMm", button.offsetMm) ||
-                !Number(b, "sizeMm", button.sizeMm, 0.1f, 1000.f))
+                !Number(b, "sizeMm", button.sizeMm, 0.1f, 1000.f) || !Bool(b, "onDemand", button.onDemand))
                 return false;
             for (const TouchButtonLayout& other : out.buttons) {
                 if (other.name == button.name)

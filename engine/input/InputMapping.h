@@ -43,6 +43,7 @@ struct TouchButtonLayout {
     Vector2 anchor{1, 1};    ///< Point of the screen it is placed from; [0, 0] top left, [1, 1] bottom right.
     Vector2 offsetMm{0, 0};  ///< Centre offset from the anchor, millimetres, y down.
     float sizeMm = 12.f;     ///< Diameter. [Limit: > 0; never drawn below minSizeMm]
+    bool onDemand = false;   ///< Hidden and untouchable until the game offers it (TouchControls::Offer).
     bool operator==(const TouchButtonLayout&) const = default;
 };
 

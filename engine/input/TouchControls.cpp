@@ -9,6 +9,8 @@ namespace Engine {
 void TouchControls::Configure(const TouchLayoutSettings& layout) {
     settings = &layout;
     buttons.assign(layout.buttons.size(), PlacedButton{});
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i].shown = !layout.buttons[i].onDemand;
     shapes.reserve(layout.buttons.size() + 3);
     fingers = {};
     stickValue = lookDeltaMm = Vector2(0, 0);
@@ -62,6 +64,8 @@ int TouchControls::FingerDown(int64_t id, Vector2 p) {
     slot->id = id;
     slot->last = p;
     for (size_t i = 0; i < buttons.size(); ++i) {
+        if (!buttons[i].shown)
+            continue;
         const float r = buttons[i].radius;
         const Vector2 d = p - buttons[i].center;
         if (d.x * d.x + d.y * d.y <= r * r) {
@@ -127,6 +131,16 @@ Vector2 TouchControls::TakeLookDelta() {
     return std::exchange(lookDeltaMm, Vector2(0, 0));
 }
 
+void TouchControls::Offer(int button, bool offered) {
+    if (button >= 0 && button < static_cast<int>(buttons.size()))
+        buttons[static_cast<size_t>(button)].shown = offered;
+}
+
+bool TouchControls::buttonShown(int button) const {
+    return button >= 0 && button < static_cast<int>(buttons.size()) &&
+           buttons[static_cast<size_t>(button)].shown;
+}
+
 bool TouchControls::buttonPressed(int button) const {
     return button >= 0 && button < static_cast<int>(buttons.size()) &&
            buttons[static_cast<size_t>(button)].fingers > 0;
@@ -166,6 +180,8 @@ const std::vector<TouchShape>& TouchControls::DrawList() {
     shapes.push_back(knob);
 
     for (size_t i = 0; i < buttons.size(); ++i) {
+        if (!buttons[i].shown)
+            continue;
         TouchShape b;
         b.role = TouchShape::Role::Button;
         b.center = buttons[i].center;

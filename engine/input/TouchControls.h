@@ -52,6 +52,9 @@ public:
     Vector2 TakeLookDelta();
 
     bool buttonPressed(int button) const;
+    // Shows or hides an on-demand button; a hidden one is neither drawn nor pressed.
+    void Offer(int button, bool offered);
+    bool buttonShown(int button) const;
     int buttonCount() const { return static_cast<int>(buttons.size()); }
     Vector2 buttonCenter(int button) const { return buttons[static_cast<size_t>(button)].center; }
     float buttonRadius(int button) const { return buttons[static_cast<size_t>(button)].radius; }
@@ -73,6 +76,7 @@ private:
         Vector2 center{0, 0};
         float radius = 0.f;
         int fingers = 0;  ///< Fingers holding it.
+        bool shown = true;
     };
 
     Finger* FindFinger(int64_t id);

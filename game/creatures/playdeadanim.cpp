@@ -15,6 +15,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/FloatingText.h"
 #include "game/kit/player/IHealth.h"
+#include "game/kit/player/Pickup.h"
 #include "game/kit/player/PlayerScreenEffects.h"
 #include "game/shared/LevelFlags.h"
 #include "game/shared/ProgressKeys.h"
@@ -181,6 +182,8 @@ void playdeadanim::HealthDec() {
     ++LevelFlags::dinoKilled;
     Engine::FloatingText::Show("+200");
     isdead = true;
+    for (const Engine::Ref<Engine::GameObject>& drop : deathDrops)
+        Gunline::Pickup::Drop(drop.Get(), transform()->position());
     Engine::Destroy(gameObject(), 3.f);
     Invoke("ActiveNav", 3.f);
 }
@@ -280,6 +283,7 @@ void playdeadanim::Describe(Engine::TypeInfo<playdeadanim>& t) {
         .Field("deathAnim", &playdeadanim::deathAnim)
         .Field("hitAnim", &playdeadanim::hitAnim)
         .Field("deathSnd", &playdeadanim::deathSnd)
+        .Field("deathDrops", &playdeadanim::deathDrops)
         .Field("walkSnd", &playdeadanim::walkSnd)
         .Field("getHitSnd", &playdeadanim::getHitSnd)
         .Field("attackSnd", &playdeadanim::attackSnd)

@@ -38,6 +38,7 @@ public:
     std::vector<std::shared_ptr<Engine::AudioClip>> getHitSnd;
     std::vector<std::shared_ptr<Engine::AudioClip>> attackSnd;
     Engine::Ref<Engine::NavMeshAgent> nav;  ///< The object's own agent; found on start when unset.
+    std::vector<Engine::Ref<Engine::GameObject>> deathDrops;  ///< Pickup templates it may leave at death.
 
     float dinoHealth = 300.f;
     bool isdead = false;

@@ -195,6 +195,33 @@ std::vector<Sound> Sounds() {
                     if (std::string(surface.name) == "rock")
                         Click(s, 0.005f, 2200.f + 300.f * static_cast<float>(variant), 0.4f);
                 });
+    // Boards: a hollow knock over a dry scuff, so the tower floor sounds apart from the ground.
+    for (int variant = 1; variant <= 2; ++variant)
+        add("player/step_wood_" + std::to_string(variant), 0.55f, [variant](Synth& s) {
+            const float f = variant == 1 ? 1.f : 1.12f;
+            s.Noise(0.f, 0.07f, 700.f, 3500.f, 0.5f, 0.02f, 0.004f);
+            s.Tone(0.f, 0.18f, 190.f * f, 150.f * f, 0.9f, 0.05f);
+            s.Ring(0.f, 0.2f, {320.f * f, 710.f * f, 1180.f * f}, 0.45f, 0.04f);
+        });
+    add("player/land_wood", 0.75f, [](Synth& s) {
+        s.Tone(0.f, 0.3f, 160.f, 110.f, 1.f, 0.07f);
+        s.Ring(0.f, 0.3f, {280.f, 640.f, 1050.f}, 0.5f, 0.06f);
+        s.Noise(0.f, 0.12f, 500.f, 3000.f, 0.5f, 0.03f);
+    });
+    // Taking things: a rising two-note chime for health, a metallic clack for cartridges and guns.
+    add("pickups/health", 0.7f, [](Synth& s) {
+        s.Tone(0.f, 0.18f, 660.f, 660.f, 0.7f, 0.12f, Synth::Wave::Sine, 0.005f);
+        s.Tone(0.09f, 0.3f, 990.f, 990.f, 0.7f, 0.2f, Synth::Wave::Sine, 0.005f);
+    });
+    add("pickups/ammo", 0.7f, [](Synth& s) {
+        Clack(s, 0.f, 0.9f);
+        Clack(s, 0.07f, 0.7f);
+        s.Ring(0.f, 0.25f, {1800.f, 2900.f, 4100.f}, 0.3f, 0.05f);
+    });
+    add("pickups/respawn", 0.5f, [](Synth& s) {
+        s.Tone(0.f, 0.5f, 400.f, 900.f, 0.5f, 0.3f, Synth::Wave::Sine, 0.02f);
+        s.Noise(0.f, 0.4f, 2000.f, 8000.f, 0.15f, 0.2f, 0.05f);
+    });
     add("player/land", 0.75f, [](Synth& s) {
         s.Tone(0.f, 0.35f, 100.f, 45.f, 1.f, 0.07f);
         s.Noise(0.f, 0.3f, 100.f, 1800.f, 0.9f, 0.06f);

@@ -75,6 +75,14 @@ for i in range(40):
                                 solid, {"type": "NavMeshSource"}]
     objs.append(placed)
 objs.append({"name": "Navigation", "components": [{"type": "NavMeshSurface"}]})
+def footsteps():
+    """Step, jump and landing clips by the surface kind under the player (ground, rock, wood; dirt otherwise)."""
+    def kind(name, index, steps, land="sounds/player/land.wav"):
+        return {"name": name, "index": index, "jumpingSFX": "sounds/player/jump.wav", "landingSFX": land,
+                "footstepSounds": ["sounds/player/step_%s_%d.wav" % (steps, v) for v in (1, 2)]}
+    return {"type": "FootstepSFXManager", "generic": kind("Dirt", -1, "dirt"),
+            "surfaces": [kind("Grass", 0, "grass"), kind("Rock", 1, "rock"),
+                         kind("Wood", 3, "wood", "sounds/player/land_wood.wav")]}
 objs.append({"name": "Player", "tag": "Player", "layer": "Player", "transform": {"position": [256, 30, 256]},
   "components": [
     {"type": "CharacterController", "center": [0, 1, 0], "radius": 0.4, "height": 2, "stepOffset": 0.4, "slopeLimit": 50},
@@ -83,6 +91,7 @@ objs.append({"name": "Player", "tag": "Player", "layer": "Player", "transform": 
      "deathSound": "sounds/player/death.wav", "painSounds": ["sounds/player/pain_1.wav", "sounds/player/pain_2.wav"]},
     {"type": "FirstPersonController", "walkSpeed": 4.25, "runSpeed": 8.75, "jumpForce": 5, "cameraOffset": [0, -0.4, 0],
      "fallingDistanceToDamage": 3, "fallingDamageMultiplier": 3.5},
+    footsteps(),
     {"type": "RadarSystem_New", "PositionAlignment": 1, "MapRotation": True, "EnemyTag": ["Enemy"],
      "Navtexture": ["sprites/radar/blip_enemy.png"], "NavBG": "sprites/radar/background.png",
      "NavCompass": "sprites/radar/compass.png", "RadarScanner": "sprites/radar/scanner.png"}],
@@ -110,6 +119,42 @@ objs.append({"name": "Player", "tag": "Player", "layer": "Player", "transform": 
      "components": [{"type": "MeshRenderer", "mesh": {"primitive": "sphere", "segments": 12, "flat": True},
                      "materials": [{"name": "Gold", "color": [0.95, 0.75, 0.2, 1]}]}]}]})
 objs.append({"template": "templates/weapons/ammo_backpack.json"})
+# Pickups beside every end point (the player starts 10 m from one): a first-aid case and a crate of
+# one ammunition kind, the kinds going round the points; each comes back 15-20 s after it is taken.
+ammo_kinds = ["ammo_9mm", "ammo_rifle", "ammo_shells", "ammo_bolts"]
+for i,(x,z) in enumerate(ends):
+    objs.append({"template": "templates/pickups/health.json", "name": "Medkit%d" % (i+1),
+                 "transform": {"position": [x + 4, 0, z + 7], "rotation": [0, 25 * i, 0]}})
+    objs.append({"template": "templates/pickups/%s.json" % ammo_kinds[i % 4], "name": "AmmoCrate%d" % (i+1),
+                 "transform": {"position": [x - 4, 0, z + 7], "rotation": [0, -30 * i, 0]}})
+
+def lookout_tower(x, z):
+    """A 4 m lookout on four posts: a planked floor on top, a wall on the south side with a ladder up it."""
+    def part(name, pos, size, mat, color, solid=True, nav=False):
+        comps = [{"type": "MeshRenderer", "mesh": {"primitive": "cube"}, "materials": [{"name": mat, "color": color}]}]
+        if solid: comps.append({"type": "BoxCollider", "size": [1, 1, 1]})
+        if nav: comps.append({"type": "NavMeshSource"})
+        return {"name": name, "transform": {"position": pos, "scale": size}, "components": comps}
+    wood = [0.55, 0.38, 0.22, 1]; dark = [0.4, 0.27, 0.16, 1]
+    kids = [part("Post%d" % (i+1), [px, 2.1, pz], [0.3, 4.2, 0.3], "Bark", dark, nav=True)
+            for i,(px,pz) in enumerate([(-1.85,-1.85),(1.85,-1.85),(-1.85,1.85),(1.85,1.85)])]
+    kids.append(part("Floor", [0, 4.1, 0], [4.2, 0.2, 4.2], "Planks", wood))
+    kids.append(part("Wall", [0, 2, -1.95], [3.4, 4, 0.12], "Planks", wood, nav=True))
+    for side in (-1, 1):
+        kids.append(part("Rail%s" % ("W" if side < 0 else "E"), [side * 2.05, 4.7, 0], [0.08, 0.08, 4.2], "Bark", dark))
+        kids.append(part("Rail%s" % ("N" if side > 0 else "S"), [0, 4.7, side * 2.05], [4.2, 0.08, 0.08], "Bark", dark,
+                         solid=False))
+    ladder = [part("Stile%d" % i, [sx, 2.2, -2.1], [0.07, 4.6, 0.07], "Bark", dark, solid=False) for i,sx in enumerate((-0.35, 0.35))]
+    ladder += [part("Rung%d" % r, [0, 0.35 + 0.4 * r, -2.1], [0.7, 0.05, 0.05], "Bark", dark, solid=False) for r in range(11)]
+    kids += ladder
+    # The climbing volume in front of the ladder: its up axis is the way up.
+    kids.append({"name": "Ladder", "transform": {"position": [0, 2.6, -2.45]},
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 5.2, 0.7]},
+                                {"type": "Ladder", "footstepSounds": ["sounds/player/ladder_1.wav", "sounds/player/ladder_2.wav"]}]})
+    return {"name": "LookoutTower", "transform": {"position": [x, 0, z]},
+            "components": [{"type": "PlaceOnTerrain", "heightOffset": -0.1}], "children": kids}
+objs.append(lookout_tower(262, 262))
+
 objs.append({"name": "KitInput", "components": [{"type": "GNLInputManager", "templates": {"hudElements": {"template": "templates/hud.json"}}}]})
 objs.append({"name": "GameManager", "components": [
     {"type": "RandomObjects", "enabled": False, "F_terrain": {"ref": "Terrain"},

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/math/Quat.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -46,6 +47,9 @@ void GNLInputManager::Awake() {
     moveYAxis = InputSettings::FindAxis(axes.moveY);
     mouseX = Engine::Input::FindAxis("Mouse X");
     mouseY = Engine::Input::FindAxis("Mouse Y");
+    useOffered = false;
+    if (Engine::InputSystem* input = Engine::InputSystem::Current())
+        useButtonIndex = input->mapping().FindTouchButton(useButton);
 }
 
 void GNLInputManager::MakeSureOfOneHud() {
@@ -118,6 +122,8 @@ void GNLInputManager::Start() {
 void GNLInputManager::Update() {
     if (updateType == EUpdateType::Update)
         InputStep();
+    if (Engine::InputSystem* input = Engine::InputSystem::Current(); input && useButtonIndex >= 0)
+        input->touch().Offer(useButtonIndex, useOffered);
     if (!SwayState::zoom_game) {
         if (Engine::Camera* cam = zoom_cam.Get())
             cam->fieldOfView = 60.f;
@@ -273,6 +279,7 @@ void GNLInputManager::Describe(Engine::TypeInfo<GNLInputManager>& t) {
         .Field("Slide", &GNLInputManager::Slide)
         .Field("sensitivityX", &GNLInputManager::sensitivityX)
         .Field("sensitivityY", &GNLInputManager::sensitivityY)
+        .Field("useButton", &GNLInputManager::useButton)
         .Message("BlockCursor", &GNLInputManager::BlockCursor)
         .Message("UnblockCursor", &GNLInputManager::UnblockCursor)
         .Message("Pause", &GNLInputManager::Pause)

@@ -63,7 +63,8 @@ public:
     Engine::Ref<Engine::Slider> Slide;
     float sensitivityX = 15.f;
     float sensitivityY = 15.f;
-    bool isDelay = false;  ///< The crossbow may fire.
+    bool isDelay = false;           ///< The crossbow may fire.
+    std::string useButton = "use";  ///< The on-screen button shown while a pickup can be taken.
 
     static float MoveHorizontal() { return moveHorizontal; }
     static float MoveVertical() { return moveVertical; }
@@ -85,6 +86,7 @@ public:
     static inline bool zoomActionUp = false;
     static inline bool cursorIsBlocked = true;
     static inline bool gameIsPaused = false;
+    static inline bool useOffered = false;  ///< The crosshair rests on a pickup the use action takes.
 
     // The input settings' operations, forwarded.
     static void BindAction(std::string_view name, EActionEvent e, const ActionHandler& h) {
@@ -126,6 +128,7 @@ public:
     static void Describe(Engine::TypeInfo<GNLInputManager>& t);
 
 private:
+    int useButtonIndex = -1;  ///< useButton in the touch layout, resolved on waking.
     struct Bound {
         const std::string* name;
         ActionHandler handler;

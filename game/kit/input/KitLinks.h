@@ -36,6 +36,24 @@ public:
     virtual void UpdateHud(bool value) = 0;
 };
 
+// What a pickup and the camera's use action ask of the weapon rack and the ammunition reserve,
+// both built above the player. The weapons manager implements it.
+class IWeaponRack {
+public:
+    virtual ~IWeaponRack() = default;
+    // Makes the slot available; false when the player already has it.
+    virtual bool PickupWeapon(int index, bool isFArms, int ammoAmount) = 0;
+    virtual bool WeaponIsAvailable(int index) const = 0;
+    virtual bool WeaponTypeIsStandart(int index) const = 0;
+    // As many standard weapons as the rack holds.
+    virtual bool crowded() const = 0;
+    // Into the reserve: on return `amount` holds what did not fit; true when anything was taken.
+    virtual bool AddAmmo(int ammoIndex, int& amount) = 0;
+    virtual bool AmmoIsFull(int ammoIndex) const = 0;
+    // Out of the sights of the weapon in hand.
+    virtual void IronsightUnzoom() = 0;
+};
+
 // The player's controller as the input step drives it.
 class IFirstPersonController {
 public:
@@ -66,6 +84,7 @@ public:
 struct KitLinks {
     static inline Engine::Ref<IHudElements> hud;
     static inline Engine::Ref<IWeaponsManager> weapons;
+    static inline Engine::Ref<IWeaponRack> rack;  ///< Named by the weapons manager when it wakes.
 };
 
 }  // namespace Gunline

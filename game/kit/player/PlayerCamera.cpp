@@ -8,8 +8,12 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "game/kit/input/GNLInputManager.h"
 #include "game/kit/input/GameSettings.h"
+#include "game/kit/input/SwayState.h"
+#include "game/kit/player/ICharacter.h"
 #include "game/kit/player/IDamageHandler.h"
+#include "game/kit/player/Pickup.h"
 #include "game/kit/player/PlayerCharacter.h"
 #include "game/kit/utils/TagsManager.h"
 
@@ -38,6 +42,7 @@ void PlayerCamera::Awake() {
 
 void PlayerCamera::FixedUpdate() {
     UpdateHit();
+    GNLInputManager::useOffered = UseOffered();
 }
 
 void PlayerCamera::UpdateHit() {
@@ -48,6 +53,7 @@ void PlayerCamera::UpdateHit() {
     isHitted = Engine::Physics::Raycast(t->position(), t->forward(), hit, 120.f, cam->hitMask);
     if (!isHitted) {
         ResetPickup();
+        inputUse = false;
         return;
     }
     hitCollider = hit.collider;
@@ -58,12 +64,68 @@ void PlayerCamera::UpdateHit() {
     }
     if (taggedIsPickup) {
         dirtHair = true;
-        tmpPickup = hit.collider->gameObject();
+        PickupActivity();
     } else {
         SetCrosshairColor();
         ResetPickup();
+        // A use pressed away from any pickup is spent, not kept for the next one looked at.
+        inputUse = false;
     }
     prevHitCollider = hitCollider;
+}
+
+void PlayerCamera::PickupActivity() {
+    if (inputUse) {
+        if (IPickup* pickup = tmpPickup.Get(); pickup && pickup->CheckDistance())
+            pickup->PickupItem();
+        inputUse = false;
+        ResetPickup();
+        return;
+    }
+    if (hitCollider != prevHitCollider || !tmpPickup) {
+        // Looked up only when the ray moves to another collider; a switched-off pickup (an arrow in
+        // flight) is none.
+        Pickup* found = hitCollider->gameObject()->GetComponent<Pickup>();
+        tmpPickup = found && found->enabled() ? found : nullptr;
+        Crosshair::SetColor(ECrosshairColor::Normal);
+    }
+    IPickup* pickup = tmpPickup.Get();
+    if (!pickup || !pickup->CheckDistance())
+        return;
+    crosshairMode = ModeFor(*pickup);
+    Crosshair::SetPointSprite(crosshairMode);
+}
+
+ECrosshairMode PlayerCamera::ModeFor(const IPickup& pickup) {
+    IWeaponRack* rack = KitLinks::rack.Get();
+    switch (pickup.PickupType()) {
+        case EPickupType::Health: {
+            ICharacter* player = PlayerCharacter::Instance();
+            return !player || player->isFull() ? ECrosshairMode::Cancel : ECrosshairMode::Health;
+        }
+        case EPickupType::Melee:
+        case EPickupType::Firearms:
+        case EPickupType::Thrown: {
+            if (!rack)
+                return ECrosshairMode::Cancel;
+            const int weapon = pickup.WeaponIndex();
+            if (!rack->WeaponIsAvailable(weapon))
+                return rack->WeaponTypeIsStandart(weapon) && rack->crowded() ? ECrosshairMode::Swap
+                                                                             : ECrosshairMode::Hand;
+            const bool takesAmmo = pickup.PickupType() != EPickupType::Melee && pickup.Amount() > 0 &&
+                                   !rack->AmmoIsFull(pickup.AmmoIndex());
+            return takesAmmo ? ECrosshairMode::Ammo : ECrosshairMode::Cancel;
+        }
+        case EPickupType::Ammo:
+            return rack && !rack->AmmoIsFull(pickup.AmmoIndex()) ? ECrosshairMode::Ammo
+                                                                 : ECrosshairMode::Cancel;
+    }
+    return ECrosshairMode::Cancel;
+}
+
+bool PlayerCamera::UseOffered() {
+    return dirtHair && crosshairMode != ECrosshairMode::Point && crosshairMode != ECrosshairMode::Cancel &&
+           crosshairMode != ECrosshairMode::None;
 }
 
 void PlayerCamera::ResetPickup() {
@@ -140,8 +202,18 @@ void PlayerCamera::PlayerDie() {
 }
 
 void PlayerCamera::UseItem() {
-    // Nothing to use until the pickups hook in; a held use stays unprocessed.
-    inputUse = false;
+    if (inputUse || crosshairMode == ECrosshairMode::Cancel)
+        return;
+    ICharacter* player = PlayerCharacter::Instance();
+    if (!player || !player->isAlive() || SwayState::ironsightZooming || SwayState::isChanging ||
+        SwayState::isPlaying)
+        return;
+    if (SwayState::ironsightZoomed) {
+        if (IWeaponRack* rack = KitLinks::rack.Get())
+            rack->IronsightUnzoom();
+        return;
+    }
+    inputUse = true;
 }
 
 void PlayerCamera::Describe(Engine::TypeInfo<PlayerCamera>& t) {

@@ -7,6 +7,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "game/kit/input/KitLinks.h"
 #include "game/kit/player/Crosshair.h"
+#include "game/kit/player/IPickup.h"
 
 namespace Engine {
 class AudioSource;
@@ -37,17 +38,20 @@ public:
     static inline Engine::Ref<Engine::Collider> hitCollider;
     static inline Engine::Ref<Engine::Collider> prevHitCollider;
     static inline bool stop_raycast = false;
-    static inline bool dirtHair = false;                      ///< The crosshair is in pickup mode.
-    static inline bool inputUse = false;                      ///< A use action is being processed.
-    static inline Engine::Ref<Engine::GameObject> tmpPickup;  ///< The pickup under the crosshair.
+    static inline bool dirtHair = false;           ///< The crosshair is in pickup mode.
+    static inline bool inputUse = false;           ///< A use action is being processed.
+    static inline Engine::Ref<IPickup> tmpPickup;  ///< The pickup under the crosshair.
     static inline ECrosshairMode crosshairMode = ECrosshairMode::Point;
 
     static void Shake(float duration, float intensity);
     static void ShakeOneShot(float intensity);
     static void UpdateHit();
     static void PlayerDie();
-    // Picking up what the crosshair rests on; the pickups fill this in.
+    // The use action: a request the next physics step carries out on the pickup under the
+    // crosshair, or, looking down the sights, out of them first.
     void UseItem() override;
+    // The crosshair shows a pickup that the use action would take.
+    static bool UseOffered();
 
     void Awake() override;
     void FixedUpdate() override;
@@ -56,6 +60,9 @@ public:
 
 private:
     static void ResetPickup();
+    // With a use request: take the pickup when in reach; else show what the use would do.
+    static void PickupActivity();
+    static ECrosshairMode ModeFor(const IPickup& pickup);
     static void SetCrosshairColor();
     Engine::Sequence StartShake(float duration, float intensity);
 

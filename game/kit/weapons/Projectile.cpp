@@ -20,6 +20,7 @@
 #include "game/kit/player/ICharacter.h"
 #include "game/kit/player/IDamageHandler.h"
 #include "game/kit/player/IExplosion.h"
+#include "game/kit/player/Pickup.h"
 #include "game/kit/player/SmoothFollow.h"
 #include "game/kit/utils/Audio.h"
 #include "game/kit/utils/ComponentExtensions.h"
@@ -82,6 +83,9 @@ void Projectile::Configure() {
     }
 
     if (subType == EProjectileSubType::Arrow) {
+        // A flying arrow can neither be picked up nor collide.
+        if (Pickup* pickup = GetComponent<Pickup>())
+            pickup->SetEnabled(false);
         if (Engine::Collider* c = GetComponent<Engine::Collider>())
             c->SetEnabled(false);
     }
@@ -227,6 +231,8 @@ void Projectile::Impact(const Engine::RaycastHit& hit) {
                 body->Sleep();
             }
         }
+        if (Pickup* pickup = GetComponent<Pickup>())
+            pickup->SetEnabled(true);
         Engine::Transform* hitTransform = hit.transform;
         if (hitTransform && hitTransform->childCount() > 0)
             m_Transform->SetParent(hitTransform->GetChild(0));

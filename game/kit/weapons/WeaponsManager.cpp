@@ -15,6 +15,7 @@
 #include "game/kit/input/GameSettings.h"
 #include "game/kit/input/SwayState.h"
 #include "game/kit/player/Crosshair.h"
+#include "game/kit/player/Pickup.h"
 #include "game/kit/player/PlayerCamera.h"
 #include "game/kit/player/PlayerCharacter.h"
 #include "game/kit/player/WeaponInformer.h"
@@ -92,6 +93,7 @@ void WeaponsManager::ResetStatics() {
     isSubweapon = false;
     m_Audio.Reset();
     currentDamage = currentCrow = -1;
+    KitLinks::rack.Reset();
 }
 
 void WeaponsManager::Awake() {
@@ -100,6 +102,7 @@ void WeaponsManager::Awake() {
     isSubweapon = false;
     instance = this;
     KitLinks::weapons = this;
+    KitLinks::rack = this;
     maxWeapons = std::clamp(maxWeapons, 1, std::max(1, size()));
     m_Audio = GetComponent<Engine::AudioSource>();
     if (m_Audio)
@@ -352,6 +355,19 @@ bool WeaponsManager::PickupWeapon(int index, bool isFArms, int ammoAmount) {
     return true;
 }
 
+bool WeaponsManager::AddAmmo(int ammoIndex, int& amount) {
+    return AmmoBackpack::AddAmmo(ammoIndex, amount);
+}
+
+bool WeaponsManager::AmmoIsFull(int ammoIndex) const {
+    return AmmoBackpack::IsFull(ammoIndex);
+}
+
+void WeaponsManager::IronsightUnzoom() {
+    if (IWeaponSway* sway = SwayOf(weaponGo.Get()))
+        sway->IronsightUnzoom();
+}
+
 void WeaponsManager::DropCurrentWeapon() {
     if (bespoken())
         return;
@@ -410,6 +426,8 @@ void WeaponsManager::DropWeapon(int index, int newIndex) {
             const float spin = Engine::Random::value() <= 0.5f ? -15.f : 15.f;
             body->AddRelativeTorque(Engine::Vector3(0.f, spin, 0.f), Engine::ForceMode::Impulse);
         }
+        if (auto* fa = dynamic_cast<Firearms*>(slot.weapon.Get()); fa && copy)
+            Pickup::SetupDropped(copy, fa->currentSlot().currentAmmo, index, fa->currentSlot().ammoIndex);
     }
     if (slot.weapon)
         slot.weapon->gameObject()->SetActive(false);

@@ -25,7 +25,7 @@ enum class EIronsightingMode : int32_t { Press = 0, Click = 1, Mixed = 2 };
 
 // The player's weapon rack: one current slot, changes with the sway's drop motions, the gun
 // shop's choice and purchases on the first frame, and the creature damage of the weapon in hand.
-class WeaponsManager : public Engine::Behaviour, public virtual IWeaponsManager {
+class WeaponsManager : public Engine::Behaviour, public virtual IWeaponsManager, public virtual IWeaponRack {
 public:
     struct WeaponSlot {
         bool available = false;                    ///< The player has it and can select it.
@@ -58,7 +58,7 @@ public:
     static EIronsightingMode IronsightingMode();
     int size() const { return static_cast<int>(weapons.size()); }
     static bool isMelee() { return !m_Firearm; }
-    bool crowded() const { return weaponsCount >= maxWeapons; }
+    bool crowded() const override { return weaponsCount >= maxWeapons; }
     // Busy: no weapon, reloading, player dead, zooming or changing.
     static bool bespoken();
 
@@ -78,9 +78,12 @@ public:
     void SelectNextWeapon() override;
     void SelectWeaponByIndex(int index) override;
     void UpdateHud(bool updateAll) override;
-    bool PickupWeapon(int index, bool isFArms, int ammoAmount);
-    bool WeaponIsAvailable(int index) const;
-    bool WeaponTypeIsStandart(int index) const;
+    bool PickupWeapon(int index, bool isFArms, int ammoAmount) override;
+    bool WeaponIsAvailable(int index) const override;
+    bool WeaponTypeIsStandart(int index) const override;
+    bool AddAmmo(int ammoIndex, int& amount) override;
+    bool AmmoIsFull(int ammoIndex) const override;
+    void IronsightUnzoom() override;
     void ChangeEmptyToFirstAvaliable();
     void DropWeapon(int index, int newIndex);
     void FindFirstAvailableWeapon();

@@ -59,7 +59,7 @@ TEST(TouchControlsTest, ShownWhenForcedOrOnceTouchedAndSemiTransparent) {
     touch.Layout(2340, 1080, 420.f);
     EXPECT_TRUE(touch.DrawList().empty());
     touch.SetForced(true);
-    EXPECT_EQ(touch.DrawList().size(), 3u + 8u) << "look pad, stick base and knob, eight buttons";
+    EXPECT_EQ(touch.DrawList().size(), 3u + 7u) << "look pad, stick base and knob, seven buttons";
     touch.SetForced(false);
     EXPECT_TRUE(touch.DrawList().empty());
     touch.FingerUp(1);
@@ -68,6 +68,25 @@ TEST(TouchControlsTest, ShownWhenForcedOrOnceTouchedAndSemiTransparent) {
         EXPECT_GT(s.alpha, 0.f);
         EXPECT_LT(s.alpha, 1.f);
     }
+}
+
+TEST(TouchControlsTest, AnOnDemandButtonIsNeitherDrawnNorPressedUntilOffered) {
+    TouchControls touch;
+    const TouchLayoutSettings& layout = InputMapping::Defaults().touch;
+    touch.Configure(layout);
+    touch.Layout(2340, 1080, 420.f);
+    touch.SetForced(true);
+    int use = -1;
+    for (size_t i = 0; i < layout.buttons.size(); ++i)
+        use = layout.buttons[i].name == "use" ? static_cast<int>(i) : use;
+    ASSERT_GE(use, 0);
+    EXPECT_FALSE(touch.buttonShown(use));
+    EXPECT_EQ(touch.FingerDown(1, touch.buttonCenter(use)), -1);
+    touch.FingerUp(1);
+    touch.Offer(use, true);
+    EXPECT_EQ(touch.DrawList().size(), 3u + 8u);
+    EXPECT_EQ(touch.FingerDown(2, touch.buttonCenter(use)), use);
+    EXPECT_TRUE(touch.buttonPressed(use));
 }
 
 class TouchInputTest : public ::testing::Test {

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         Engine::RegisterUiComponents(Engine::Registry::Global());
         Engine::RegisterRenderComponents(Engine::Registry::Global());
-        Engine::AssetPaths::SetRoots({QUORVANE_ASSETS});
+        Engine::AssetPaths::SetRoots({QUORVANE_ASSETS, QUORVANE_GENERATED_ASSETS});
     }
     Engine::SceneLoader loader{runtime};
 };
@@ -37,6 +37,8 @@ TEST_F(PlayerTemplatesTest, TheHudTemplateWiresEveryPartAndWakes) {
                 h->crosshair.rightImg && h->crosshair.damageIndicator);
     EXPECT_TRUE(h->weaponInformer.allAmmoText && h->weaponInformer.currentAmmoText &&
                 h->weaponInformer.ammoIcon && h->weaponInformer.shootingModeIcon);
+    EXPECT_TRUE(h->crosshair.pointIcon && h->crosshair.cancelIcon && h->crosshair.handIcon &&
+                h->crosshair.swapIcon && h->crosshair.ammoIcon && h->crosshair.healthIcon);
     ASSERT_TRUE(h->rotationElements);
     // References point into the copy, not the template.
     EXPECT_TRUE(h->healthBar.healthPanel->transform()->IsChildOf(*copy->transform()));
