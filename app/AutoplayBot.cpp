@@ -24,6 +24,7 @@ constexpr float kSwitchAfter = 18.f;   ///< Seconds of firing without a kill bef
 constexpr float kKnifeRange = 1.6f;    ///< How close the bot walks in to strike with the knife.
 constexpr float kSafeToSwitch = 25.f;  ///< Changes gun after a kill only with no creature nearer.
 constexpr int kPressAgainEvery = 10;   ///< Frames between presses of a key a busy gun may not take.
+constexpr float kDefendRange = 12.f;   ///< A creature this close in sight comes before a raider.
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine::InputSystem& in) : input(in) {}
@@ -46,13 +47,19 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
     // The nearest creature in sight, else the nearest at all (to walk towards).
     Engine::GameObject* nearest = nullptr;
     Engine::GameObject* visible = nullptr;
+    Engine::GameObject* raider = nullptr;
     float nearestDistance = Engine::Mathf::Infinity, visibleDistance = Engine::Mathf::Infinity;
+    float raiderDistance = Engine::Mathf::Infinity;
     count = 0;
     Engine::Runtime::Current()->ForEachObject([&](Engine::GameObject* go) {
         if (!go->activeInHierarchy() || go->tag != "Enemy")
             return;
         ++count;
         const float d = Engine::Vec::Distance(go->transform()->position(), from);
+        if (go->name == "Raider") {
+            raider = go;
+            raiderDistance = d;
+        }
         if (d < nearestDistance) {
             nearestDistance = d;
             nearest = go;
@@ -62,6 +69,11 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
             visible = go;
         }
     });
+    // A raider on its way to an end point loses the level: it is hunted first, unless something bites.
+    if (raider && !(visible && visibleDistance < kDefendRange)) {
+        inSight = raiderDistance < kFireRange && InSight(from, raider);
+        return raider;
+    }
     inSight = visible != nullptr;
     return visible ? visible : nearest;
 }

@@ -15,7 +15,8 @@ namespace Quorvane {
 // nearest creature, turns the view to it with the look axes, walks into range and keeps its
 // distance with the move keys, and fires in short presses once it is on target. Like a player it
 // watches the ammunition counter to reload and to change a dry gun, and after each kill it moves
-// on to the next gun, so every gun bought gets its turn.
+// on to the next gun, so every gun bought gets its turn. A raider heading for its end point is
+// hunted before anything but a creature close enough to bite.
 class AutoplayBot final : public Engine::RuntimeModule {
 public:
     explicit AutoplayBot(Engine::InputSystem& input);

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "game/creatures/BirdAI.h"
+#include "game/creatures/CreatureFall.h"
 #include "game/creatures/DinoAnims.h"
 #include "game/creatures/PathContainer.h"
 #include "game/creatures/PathFinding.h"
@@ -25,6 +26,7 @@ void RegisterCreatureComponents(Engine::Registry& registry) {
     registry.Register<PathFinding>("PathFinding");
     registry.Register<DinoAnims>("DinoAnims");
     registry.Register<demage_player>("demage_player");
+    registry.Register<CreatureFall>("CreatureFall");
 }
 
 }  // namespace Quorvane

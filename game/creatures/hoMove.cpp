@@ -159,10 +159,12 @@ Engine::Sequence hoMove::Move() {
     }
     if (looptype == LoopType::random) {
         ShuffleCycle();
+        co_await WalkWaypoints(0);
     } else {
         CreateTween();
+        // A walker set down at a later waypoint walks on from there, so its count stays on the route.
+        co_await WalkWaypoints(currentPoint);
     }
-    co_await WalkWaypoints();
 }
 
 Engine::Sequence hoMove::GlideOntoPath() {
@@ -180,8 +182,8 @@ Engine::Sequence hoMove::GlideOntoPath() {
     FillPositions(false);
 }
 
-Engine::Sequence hoMove::WalkWaypoints() {
-    for (int point = 0;; ++point) {
+Engine::Sequence hoMove::WalkWaypoints(int firstPoint) {
+    for (int point = firstPoint;; ++point) {
         if (point >= static_cast<int>(wpPos.size()) - 1) {
             if (looptype != LoopType::pingPong && looptype != LoopType::random) {
                 SendMessages(currentPoint);
@@ -228,7 +230,9 @@ Engine::Sequence hoMove::WalkWaypoints() {
             currentPoint = rndArray[static_cast<size_t>(rndIndex)];
         } else {
             ++currentPoint;
-            const Engine::Transform* reached = waypoints[static_cast<size_t>(currentPoint)].Get();
+            const Engine::Transform* reached = currentPoint < static_cast<int>(waypoints.size())
+                                                   ? waypoints[static_cast<size_t>(currentPoint)].Get()
+                                                   : nullptr;
             if (reached && reached->gameObject()->CompareTag("STOP")) {
                 LevelFlags::level_failed = true;
                 Pause();

@@ -101,7 +101,7 @@ public:
 private:
     Engine::Sequence Move();
     Engine::Sequence GlideOntoPath();
-    Engine::Sequence WalkWaypoints();
+    Engine::Sequence WalkWaypoints(int firstPoint);
     Engine::Sequence WaitOutStop();
 
     void TakeWaypoints();
