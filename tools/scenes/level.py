@@ -170,8 +170,8 @@ objs.append(route("RaiderRoute", raider_path, last_tag="end"))
 objs += walkers("templates/hadrosaur.json", "HerdLoop", 3, herd_loop, {"closePath": True})
 objs += walkers("templates/hadrosaur.json", "HerdRidge", 2, herd_ridge, {"looptype": 2})
 objs += walkers("templates/raider.json", "RaiderRoute", 1, raider_path, active=False, name="Raider")
-# Pursuers wait in the open between the end points and run at a player who comes near.
-for i, (x, z) in enumerate([(140, 200), (320, 120), (360, 400)]):
+# A pursuer waits in the open south of the middle and runs at a player who comes near.
+for i, (x, z) in enumerate([(256, 190)]):
     objs.append({"template": "templates/deinonychus.json", "name": "Pursuer%d" % (i + 1),
                  "transform": {"position": [x, 0, z], "rotation": [0, 45 * i, 0]},
                  "components": [{"type": "PlaceOnTerrain"}]})

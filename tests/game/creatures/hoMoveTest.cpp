@@ -62,15 +62,6 @@ public:
     }
 };
 
-// A clip that holds the walker's body still; the walker's own position is the route's to set.
-std::shared_ptr<Engine::AnimationClip> BodyClip(const std::string& name) {
-    auto clip = std::make_shared<Engine::AnimationClip>();
-    clip->name = name;
-    clip->wrapMode = Engine::WrapMode::Loop;
-    clip->AddPositionCurve("Body", {0.f, 1.f}, {Vector3(0.f), Vector3(0.f)});
-    return clip;
-}
-
 struct Waypoint {
     Vector3 at;
     const char* tag = "Untagged";
