@@ -29,12 +29,12 @@ TEST_F(DinoAnimsTest, ANewRandomClipAndCallEveryThreeSecondsWhateverTheSoundSett
     EXPECT_FALSE(show->isPlayAnim) << "the first clip is on";
     EXPECT_EQ(Sounding(bite) + Sounding(cry), 1);
     int starts = 1;
-    bool wasWaiting = true;
-    for (int i = 0; i < static_cast<int>(9.f / kDt); ++i) {
+    bool ready = show->isPlayAnim;
+    for (int i = 0; i < static_cast<int>(9.5f / kDt); ++i) {
         runtime.Frame(kDt);
-        if (wasWaiting && !show->isPlayAnim)
+        if (ready && !show->isPlayAnim)
             ++starts;
-        wasWaiting = !show->isPlayAnim;
+        ready = show->isPlayAnim;
     }
     EXPECT_EQ(starts, 4) << "at 0, 3, 6 and 9 s";
     EXPECT_TRUE(clips->IsPlaying("Roar") || clips->IsPlaying("Look") || clips->IsPlaying("Idle"));

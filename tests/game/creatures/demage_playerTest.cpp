@@ -67,8 +67,9 @@ TEST_F(demage_playerTest, DrainsALivingPlayerWithin100UnitsEveryFrame) {
             runtime.Frame(kDt);
         EXPECT_EQ(c.health - health->current, c.drained);
         EXPECT_EQ(Shots(turret), c.drained) << "the gun fires with every drained point";
-        if (c.drained > 0)
+        if (c.drained > 0) {
             EXPECT_NEAR(turret->transform()->forward().x, 1.f, 1e-4f) << "turned to the player";
+        }
         runtime.DestroyAllObjects();
     }
 }
