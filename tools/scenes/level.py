@@ -166,7 +166,7 @@ raider_path = route_points([(150, 160), (200, 220), (256, 256), (310, 230), (350
 RAIDER_LEVELS = [5, 10, 15, 20, 25, 30]
 objs.append(route("HerdLoop", herd_loop))
 objs.append(route("HerdRidge", herd_ridge))
-objs.append(route("RaiderRoute", raider_path, last_tag="end"))
+objs.append(dict(route("RaiderRoute", raider_path, last_tag="end"), active=False))
 objs += walkers("templates/hadrosaur.json", "HerdLoop", 3, herd_loop, {"closePath": True})
 objs += walkers("templates/hadrosaur.json", "HerdRidge", 2, herd_ridge, {"looptype": 2})
 objs += walkers("templates/raider.json", "RaiderRoute", 1, raider_path, active=False, name="Raider")
@@ -176,7 +176,7 @@ for i, (x, z) in enumerate([(256, 190)]):
                  "transform": {"position": [x, 0, z], "rotation": [0, 45 * i, 0]},
                  "components": [{"type": "PlaceOnTerrain"}]})
 objs.append({"name": "RaiderLevels", "components": [
-    {"type": "LevelOnly", "levels": RAIDER_LEVELS, "objects": [{"ref": "Raider"}]}]})
+    {"type": "LevelOnly", "levels": RAIDER_LEVELS, "objects": [{"ref": "RaiderRoute"}, {"ref": "Raider"}]}]})
 
 def pair(name, caption, anchor, pos, w=360):
     return {"name": name, "components": [rt(anchor, pos, [w, 56], [1, 1] if anchor[0] == 1 else [0.5, 1])],
