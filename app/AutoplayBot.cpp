@@ -32,6 +32,7 @@ constexpr float kPickupRange = 45.f;   ///< Walks this far for a pickup.
 constexpr float kPickupCalm = 18.f;    ///< Only with no creature nearer than this.
 constexpr int kLowHealth = 80;         ///< Hurt: goes for a first-aid case.
 constexpr float kLowReserve = 0.5f;    ///< Short of rounds: the reserve below this share of its room.
+constexpr float kDefendRange = 12.f;   ///< A creature this close in sight comes before a raider.
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine::InputSystem& in) : input(in) {}
@@ -54,13 +55,19 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
     // The nearest creature in sight, else the nearest at all (to walk towards).
     Engine::GameObject* nearest = nullptr;
     Engine::GameObject* visible = nullptr;
+    Engine::GameObject* raider = nullptr;
     float nearestDistance = Engine::Mathf::Infinity, visibleDistance = Engine::Mathf::Infinity;
+    float raiderDistance = Engine::Mathf::Infinity;
     count = 0;
     Engine::Runtime::Current()->ForEachObject([&](Engine::GameObject* go) {
         if (!go->activeInHierarchy() || go->tag != "Enemy")
             return;
         ++count;
         const float d = Engine::Vec::Distance(go->transform()->position(), from);
+        if (go->name == "Raider") {
+            raider = go;
+            raiderDistance = d;
+        }
         if (d < nearestDistance) {
             nearestDistance = d;
             nearest = go;
@@ -70,6 +77,11 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
             visible = go;
         }
     });
+    // A raider on its way to an end point loses the level: it is hunted first, unless something bites.
+    if (raider && !(visible && visibleDistance < kDefendRange)) {
+        inSight = raiderDistance < kFireRange && InSight(from, raider);
+        return raider;
+    }
     inSight = visible != nullptr;
     return visible ? visible : nearest;
 }

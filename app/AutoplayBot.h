@@ -18,6 +18,7 @@ namespace Quorvane {
 // watches the ammunition counter to reload and to change a dry gun, and after each kill it moves
 // on to the next gun, so every gun bought gets its turn. Hurt or short of rounds, with no creature
 // close, it walks to a first-aid case or a crate of its gun's ammunition and takes it with USE.
+// A raider heading for its end point is hunted before anything but a creature close enough to bite.
 class AutoplayBot final : public Engine::RuntimeModule {
 public:
     explicit AutoplayBot(Engine::InputSystem& input);
