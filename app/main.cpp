@@ -32,8 +32,11 @@ void OnSignal(int) {
 // A level started directly must find the store as the menu would have left it.
 void PrepareLevel(const Quorvane::Options& o) {
     Quorvane::FirstRun::Apply();
-    Quorvane::MainMenu::currentLevel =
-        o.level > 0 ? o.level : Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level);
+    // A store that finished the campaign (older ones say 31) replays the last level.
+    Quorvane::MainMenu::currentLevel = o.level > 0
+                                           ? o.level
+                                           : std::clamp(Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level),
+                                                        1, Quorvane::ProgressKeys::LastLevel);
 }
 
 int Run(Quorvane::Options o) {

@@ -27,6 +27,7 @@ constexpr int kCrossbowDamage = 100;  ///< The creature damage value only the cr
 
 void GNLInputManager::Awake() {
     gameIsPaused = false;
+    panelShown = false;
     MakeSureOfOneHud();
     if (!Engine::FindObjectOfType<Engine::EventSystem>()) {
         Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
@@ -137,16 +138,21 @@ void GNLInputManager::FixedUpdate() {
 }
 
 void GNLInputManager::InputStep() {
-    if (gameIsPaused)
+    if (panelShown)
         return;
+    // Read before a pause returns, so the key that paused also resumes; the step that pauses still
+    // runs, the one that resumes polls nothing else.
+    const bool wasPaused = gameIsPaused;
     if (InputSettings::GetAction(pauseAction, actions.pause, EActionEvent::Down))
         Pause();
+    if (wasPaused)
+        return;
 
     InputSettings::RunActions();
     InputSettings::RunActionAxis();
     InputSettings::RunAxis();
 
-    if (cursorIsBlocked && Engine::Time::timeSinceLevelLoad > 0.1) {
+    if (cursorIsBlocked && !gameIsPaused && Engine::Time::timeSinceLevelLoad > 0.1) {
         Engine::Cursor::lockState = Engine::CursorLockMode::Locked;
         Engine::Cursor::visible = false;
     }
@@ -208,11 +214,35 @@ bool GNLInputManager::IsPlayerAlive() const {
 void GNLInputManager::Pause() {
     if (!IsPlayerAlive())
         return;
-    gameIsPaused = !gameIsPaused;
+    SetPaused(!gameIsPaused);
+}
+
+void GNLInputManager::SetPaused(bool paused) {
+    if (paused == gameIsPaused)
+        return;
+    gameIsPaused = paused;
+    if (paused) {
+        // Nothing held before the pause carries on behind it.
+        ClearHeldInput();
+        FreeCursor();
+    }
     if (GameSettings::ShowHud()) {
         if (IHudElements* hud = KitLinks::hud.Get())
             hud->SetActive(!gameIsPaused);
     }
+}
+
+void GNLInputManager::SetPanelShown(bool shown) {
+    panelShown = shown;
+    if (shown) {
+        ClearHeldInput();
+        FreeCursor();
+    }
+}
+
+void GNLInputManager::FreeCursor() {
+    Engine::Cursor::lockState = Engine::CursorLockMode::None;
+    Engine::Cursor::visible = true;
 }
 
 void GNLInputManager::AddDelay() {
@@ -225,13 +255,16 @@ void GNLInputManager::BlockCursor() {
 
 void GNLInputManager::UnblockCursor() {
     cursorIsBlocked = false;
-    Engine::Cursor::lockState = Engine::CursorLockMode::None;
-    Engine::Cursor::visible = true;
+    FreeCursor();
 }
 
 void GNLInputManager::OnDisable() {
+    ClearHeldInput();
+}
+
+void GNLInputManager::ClearHeldInput() {
     moveHorizontal = moveVertical = lookHorizontal = lookVertical = 0.f;
-    zoomAction = false;
+    zoomAction = zoomActionDown = zoomActionUp = runAction = false;
 }
 
 void GNLInputManager::Templates::Describe(Engine::TypeInfo<Templates>& t) {

@@ -74,6 +74,7 @@ public:
     static bool ZoomActionDown() { return zoomActionDown; }
     static bool ZoomActionUp() { return zoomActionUp; }
     static bool GameIsPaused() { return gameIsPaused; }
+    static bool PanelShown() { return panelShown; }
 
     static inline float moveHorizontal = 0.f;
     static inline float moveVertical = 0.f;
@@ -85,6 +86,7 @@ public:
     static inline bool zoomActionUp = false;
     static inline bool cursorIsBlocked = true;
     static inline bool gameIsPaused = false;
+    static inline bool panelShown = false;  ///< A result panel is up: no play input, the cursor free.
 
     // The input settings' operations, forwarded.
     static void BindAction(std::string_view name, EActionEvent e, const ActionHandler& h) {
@@ -112,6 +114,10 @@ public:
     void BlockCursor();
     void UnblockCursor();
     void Pause();
+    // Pauses or resumes the kit: a paused kit takes no play input but the pause key, and frees the cursor.
+    void SetPaused(bool paused);
+    // A result panel is up (or gone): the level takes no play input and the cursor is free for its buttons.
+    static void SetPanelShown(bool shown);
     void AddDelay();
     void PlayerDie() {}
 
@@ -136,6 +142,8 @@ private:
     void InputStep();
     void Fire();
     bool IsPlayerAlive() const;
+    static void FreeCursor();
+    static void ClearHeldInput();
 
     std::array<Bound, 12> bound{};
     int boundCount = 0;

@@ -95,6 +95,9 @@ void WeaponsManager::ResetStatics() {
 }
 
 void WeaponsManager::Awake() {
+    // The sway's shared state outlives its level: a shot's clip frozen by the last level's result
+    // panel would hold this rack's first draw for good.
+    SwayState::Reset();
     weaponIndex = -1;
     weaponsCount = 0;
     isSubweapon = false;
