@@ -16,6 +16,7 @@ def button(name, text, anchor, pos, size, calls, extra=None, active=True, fs=40)
     if not active: o["active"] = False
     return o
 def gm(method): return {"target": "GameManager", "method": method}
+def rack(method): return {"target": "Player/Main Camera/Weapon Camera/Weapons", "method": method}
 def panel(name, title, children, color=[0.08,0.1,0.14,0.85], lead=None):
     # `lead` comes before the title: the level controller finds the success panel's NEXT as its first grandchild.
     return {"name": name, "active": False,
@@ -138,8 +139,8 @@ ui = {"name": "LevelUI", "layer": "UI", "components": [{"type": "Canvas", "sortO
     pair("Kills", "KILLS", [1, 1], [-180, -24], 300),
     button("Pause", "II", [1, 1], [-90, -90], [110, 110], [gm("Pause"), {"target": ".", "method": "Switch"}],
            extra=[{"type": "PanelSwitch", "show": [{"ref": "LevelUI/ResumePanel"}]}], fs=48),
-    button("Zoom", "ZOOM", [1, 0.5], [-110, 170], [170, 120], []),
-    button("WeaponChange", "SWAP", [1, 0.5], [-110, 20], [170, 120], []),
+    button("Zoom", "ZOOM", [1, 0.5], [-110, 170], [170, 120], [rack("ToggleIronsight")]),
+    button("WeaponChange", "SWAP", [1, 0.5], [-110, 20], [170, 120], [rack("SelectNextWeapon")]),
     dict(button("HealthGain", "+100 HP", [0, 0.5], [150, 60], [240, 120], [gm("IncHealth")],
                 extra=[{"type": "Animator", "enabled": False, "defaultState": "Pulse",
                         "states": [{"name": "Pulse", "tweens": [{"property": "localScale", "useFrom": True, "from": [1,1,1,0], "to": [1.15,1.15,1,0],

@@ -10,8 +10,10 @@
 #include "engine/math/Quat.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UISystem.h"
 #include "game/kit/input/GameSettings.h"
 #include "game/kit/input/SwayState.h"
 #include "game/shared/CreatureDamage.h"
@@ -186,7 +188,8 @@ void GNLInputManager::Fire() {
     IWeaponsManager* weapons = KitLinks::weapons.Get();
     const IFirstPersonController* fpc = controller.Get();
     const bool running = fpc && fpc->isRunning();
-    if (InputSettings::GetAction(fireAction, actions.fire, EActionEvent::Press) && !running) {
+    if (InputSettings::GetAction(fireAction, actions.fire, EActionEvent::Press) && !running &&
+        !PointerOnButton()) {
         if (Quorvane::CreatureDamage::damage == kCrossbowDamage) {
             // The crossbow looses at most one bolt a second, however long fire is held.
             if (!isDelay)
@@ -250,7 +253,23 @@ void GNLInputManager::AddDelay() {
 }
 
 void GNLInputManager::BlockCursor() {
-    cursorIsBlocked = true;
+    // A click on one of the level's buttons is the button's, not a click back into the game.
+    if (!PointerOnButton())
+        cursorIsBlocked = true;
+}
+
+bool GNLInputManager::PointerOnButton() {
+    if (Engine::Cursor::lockState == Engine::CursorLockMode::Locked)
+        return false;
+    const Engine::UISystem* ui = Engine::UISystem::Current();
+    if (!ui)
+        return false;
+    // The input layer counts from the bottom left; the UI from the top left.
+    const Engine::Vector2 mouse = Engine::Input::mousePosition();
+    Engine::Selectable* owner = nullptr;
+    return ui->Raycast(Engine::Vector2(mouse.x, static_cast<float>(Engine::Screen::height()) - mouse.y),
+                       owner) &&
+           owner;
 }
 
 void GNLInputManager::UnblockCursor() {

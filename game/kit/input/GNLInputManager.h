@@ -143,6 +143,8 @@ private:
     void Fire();
     bool IsPlayerAlive() const;
     static void FreeCursor();
+    // The free cursor is over one of the UI's buttons, so a press there is the button's.
+    static bool PointerOnButton();
     static void ClearHeldInput();
 
     std::array<Bound, 12> bound{};

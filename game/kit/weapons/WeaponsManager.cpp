@@ -15,11 +15,13 @@
 #include "game/kit/input/GameSettings.h"
 #include "game/kit/input/SwayState.h"
 #include "game/kit/player/Crosshair.h"
+#include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/PlayerCamera.h"
 #include "game/kit/player/PlayerCharacter.h"
 #include "game/kit/player/WeaponInformer.h"
 #include "game/kit/weapons/AmmoBackpack.h"
 #include "game/kit/weapons/Firearms.h"
+#include "game/kit/weapons/FirstPersonWeaponSway.h"
 #include "game/kit/weapons/IWeaponSway.h"
 #include "game/kit/weapons/Projectile.h"
 #include "game/kit/weapons/WeaponBase.h"
@@ -267,6 +269,15 @@ void WeaponsManager::SelectWeaponByIndex(int index) {
     StartChange();
 }
 
+void WeaponsManager::ToggleIronsight() {
+    if (!m_Firearm || PlayerDead() || SwayState::isChanging || SwayState::ironsightZooming)
+        return;
+    FirstPersonWeaponSway* sway = FirstPersonWeaponSway::instance.Get();
+    if (!sway || FirstPersonController::running)
+        return;
+    SwayState::ironsightZoomed ? sway->StartUnzoom() : sway->StartZoom();
+}
+
 void WeaponsManager::SelectNextWeapon() {
     if (bespoken() || !m_Weapon->weaponReady)
         return;
@@ -458,7 +469,9 @@ void WeaponsManager::Describe(Engine::TypeInfo<WeaponsManager>& t) {
         .Field("subWeaponOnOff", &WeaponsManager::subWeaponOnOff)
         .Field("switchProjectile", &WeaponsManager::switchProjectile)
         .Field("ironsightingMode", &WeaponsManager::ironsightingMode)
-        .Field("weapons", &WeaponsManager::weapons);
+        .Field("weapons", &WeaponsManager::weapons)
+        .Message("SelectNextWeapon", &WeaponsManager::SelectNextWeapon)
+        .Message("ToggleIronsight", &WeaponsManager::ToggleIronsight);
 }
 
 }  // namespace Gunline

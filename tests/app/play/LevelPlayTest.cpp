@@ -14,14 +14,18 @@
 #include "engine/input/InputSystem.h"
 #include "engine/io/AssetPaths.h"
 #include "engine/io/SceneLoader.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/RectTransform.h"
+#include "game/creatures/playdeadanim.h"
 #include "game/frontend/MainMenu.h"
 #include "game/kit/input/GNLInputManager.h"
+#include "game/kit/input/SwayState.h"
 #include "game/kit/player/IHealth.h"
 #include "game/kit/weapons/WeaponsManager.h"
 #include "game/level/GameManager.h"
+#include "game/level/RandomObjects.h"
 #include "game/shared/FirstRun.h"
 #include "game/shared/ProgressKeys.h"
 
@@ -159,6 +163,56 @@ TEST_F(LevelPlayTest, EscPausesWithThePanelAndAFreeCursorAndEscOrResumeGoesOn) {
     Tap(KeyCode::Escape);
     EXPECT_FALSE(Active("LevelUI/ResumePanel"));
     EXPECT_EQ(Engine::Time::timeScale, 1.f);
+}
+
+TEST_F(LevelPlayTest, TheOnScreenZoomAndSwapWorkTheGunInHand) {
+    Start(1);  // A fresh store: the knife in hand, the pistol on the rack.
+    Run(1.5f);
+    Tap(KeyCode::Tab);  // Frees the cursor for the on-screen buttons.
+    const int before = Gunline::WeaponsManager::weaponIndex;
+    Click("LevelUI/WeaponChange");
+    Run(1.5f);
+    EXPECT_NE(Gunline::WeaponsManager::weaponIndex, before) << "the next gun";
+    ASSERT_FALSE(Gunline::WeaponsManager::isMelee());
+    EXPECT_TRUE(Gunline::WeaponsManager::weaponGo->activeInHierarchy());
+
+    Click("LevelUI/Zoom");
+    Run(1.f);
+    EXPECT_TRUE(Gunline::SwayState::ironsightZoomed) << "down the sights";
+    Click("LevelUI/Zoom");
+    Run(1.f);
+    EXPECT_FALSE(Gunline::SwayState::ironsightZoomed);
+    EXPECT_EQ(Engine::Cursor::lockState, Engine::CursorLockMode::None)
+        << "a button's click stays the button's";
+}
+
+TEST_F(LevelPlayTest, TheKnifeStrikesARaptorPressedAgainstThePlayer) {
+    Start(1);  // The knife in hand.
+    Run(1.f);
+    ASSERT_TRUE(Gunline::WeaponsManager::isMelee());
+    GameObject* raptorTemplate = Manager()->GetComponent<Quorvane::RandomObjects>()->F_objectToPlace[0].Get();
+    // Where its nose meets the player's capsule, and a little further out at its bite.
+    for (const float distance : {1.5f, 2.2f}) {
+        SCOPED_TRACE(distance);
+        Engine::Transform* eye = GameObject::FindWithTag("MainCamera")->transform();
+        Vector3 ahead = eye->forward();
+        ahead.y = 0.f;
+        ahead = Engine::Vec::Normalized(ahead);
+        const Vector3 at = Player()->transform()->position() + ahead * distance;
+        GameObject* raptor =
+            Engine::Instantiate(raptorTemplate, at, Engine::Quat::LookRotation(-ahead, Vector3(0, 1, 0)));
+        auto* dino = raptor->GetComponent<Quorvane::playdeadanim>();
+        ASSERT_NE(dino, nullptr);
+        raptor->tag = "Untagged";  // Not a wave's creature: the spawner leaves it alone.
+        dino->SetEnabled(false);   // It stands still for the strike.
+        const float before = dino->dinoHealth;
+        Run(0.1f);
+        Tap(KeyCode::Mouse0);
+        Run(1.f);
+        EXPECT_LT(dino->dinoHealth, before) << "the blade meets it";
+        Engine::DestroyImmediate(raptor);
+        Run(0.5f);
+    }
 }
 
 TEST_F(LevelPlayTest, AResultPanelTakesThePlayControlsAwayAndFreesTheCursor) {
