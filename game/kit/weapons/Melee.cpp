@@ -43,7 +43,7 @@ void Melee::StartShooting() {
 }
 
 void Melee::FinalStageShooting() {
-    Engine::Log::Info("shooting");
+    Engine::Log::Debug("shooting");
     Engine::Transform* muzzle = projectileOuter.Get();
     Engine::RaycastHit hit;
     // A sweep passes what it starts inside, so it starts behind the blade, within the holder's own
@@ -55,7 +55,7 @@ void Melee::FinalStageShooting() {
                                     hitMask, Engine::QueryTriggerInteraction::Collide)) {
         Engine::Collider* collider = hit.collider;
         Engine::GameObject* root = collider->transform()->root()->gameObject();
-        Engine::Log::Info("cross" + root->name);
+        Engine::Log::Debug("cross" + root->name);
         if (collider->isTrigger)
             return;
         if (auto* dino = root->GetComponent<Quorvane::playdeadanim>(); dino && dino->dinoHealth > 0.f)
