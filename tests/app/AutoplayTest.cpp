@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/prefs/Prefs.h"
@@ -83,6 +84,26 @@ TEST(AutoplayTest, WithEveryGunBoughtTheBotKillsWithEachOfThem) {
     for (const char* gun : {"Pistol1", "Corossbow6", "AssaultRifle2", "Shotgun3"})
         EXPECT_GT(kills.value(gun, 0), 0) << gun << " in " << kills.dump();
     std::filesystem::remove_all(dir);
+}
+
+TEST(AutoplayTest, TheDemoWithoutADisplayPlaysInAStoreOfItsOwn) {
+    const std::filesystem::path home = std::filesystem::path(::testing::TempDir()) / "quorvane_demo_home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const std::string out = (home / "out.txt").string();
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + home.string() +
+        " HOME=" + home.string() + " " + QUORVANE_EXE + " --scene 2 --level 1 --seed 7 --seconds 120 >" +
+        out + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out);
+    const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find("level 1 ends with success"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("[info] shooting"), std::string::npos) << "debug lines stay out unless asked for";
+    // The player's own store was never made, let alone given the bot's coins.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+        EXPECT_NE(entry.path().extension(), ".sqlite3") << entry.path();
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -16,10 +16,12 @@ def button(name, text, anchor, pos, size, calls, extra=None, active=True, fs=40)
     if not active: o["active"] = False
     return o
 def gm(method): return {"target": "GameManager", "method": method}
-def panel(name, title, children, color=[0.08,0.1,0.14,0.85]):
+def rack(method): return {"target": "Player/Main Camera/Weapon Camera/Weapons", "method": method}
+def panel(name, title, children, color=[0.08,0.1,0.14,0.85], lead=None):
+    # `lead` comes before the title: the level controller finds the success panel's NEXT as its first grandchild.
     return {"name": name, "active": False,
             "components": [rt([0.5,0.5], [0,0], [900, 620]), {"type": "Image", "sprite": "sprites/ui/panel.png", "color": color}],
-            "children": [label("Title", title, [0.5,0.5], [0, 220], [860, 110], fs=72)] + children}
+            "children": (lead or []) + [label("Title", title, [0.5,0.5], [0, 220], [860, 110], fs=72)] + children}
 
 terrain_data = {"resolution": 257, "size": [512, 48, 512], "heightFile": "terrain/height.r16", "alphamap": "terrain/splat.png"}
 layers = [{"name": n, "texture": "terrain/%s.png" % n, "tileSize": 8} for n in ["grass", "dirt", "rock", "sand"]]
@@ -164,7 +166,7 @@ objs.append({"name": "GameManager", "components": [
     {"type": "GameManager", "F_player": {"ref": "Player"},
      "F_failed_panel": {"ref": "LevelUI/FailedPanel"}, "F_succed_panel": {"ref": "LevelUI/SuccessPanel"},
      "F_resume_panel": {"ref": "LevelUI/ResumePanel"}, "F_gainBtn": {"ref": "LevelUI/HealthGain"},
-     "F_zoomBtn": {"ref": "LevelUI/Zoom"}, "F_wpnChangeBtn": {"ref": "LevelUI/WeaponChange"},
+     "F_zoomBtn": {"ref": "LevelUI/Zoom"}, "F_wpnChangeBtn": {"ref": "LevelUI/WeaponChange"}, "F_pauseBtn": {"ref": "LevelUI/Pause"},
      "F_txtKill": {"ref": "LevelUI/Kills/Value"}, "F_txtScore": {"ref": "LevelUI/SuccessPanel/Score/Value"},
      "F_txtTot": {"ref": "LevelUI/SuccessPanel/Total/Value"}, "F_lvlTxt": {"ref": "LevelUI/Level/Value"},
      "F_lvlPrcntTxt": {"ref": "LevelUI/Progress/Value"}}]})
@@ -236,8 +238,8 @@ ui = {"name": "LevelUI", "layer": "UI", "components": [{"type": "Canvas", "sortO
     pair("Kills", "KILLS", [1, 1], [-180, -24], 300),
     button("Pause", "II", [1, 1], [-90, -90], [110, 110], [gm("Pause"), {"target": ".", "method": "Switch"}],
            extra=[{"type": "PanelSwitch", "show": [{"ref": "LevelUI/ResumePanel"}]}], fs=48),
-    button("Zoom", "ZOOM", [1, 0.5], [-110, 170], [170, 120], []),
-    button("WeaponChange", "SWAP", [1, 0.5], [-110, 20], [170, 120], []),
+    button("Zoom", "ZOOM", [1, 0.5], [-110, 170], [170, 120], [rack("ToggleIronsight")]),
+    button("WeaponChange", "SWAP", [1, 0.5], [-110, 20], [170, 120], [rack("SelectNextWeapon")]),
     dict(button("HealthGain", "+100 HP", [0, 0.5], [150, 60], [240, 120], [gm("IncHealth")],
                 extra=[{"type": "Animator", "enabled": False, "defaultState": "Pulse",
                         "states": [{"name": "Pulse", "tweens": [{"property": "localScale", "useFrom": True, "from": [1,1,1,0], "to": [1.15,1.15,1,0],
@@ -246,12 +248,12 @@ ui = {"name": "LevelUI", "layer": "UI", "components": [{"type": "Canvas", "sortO
         button("Restart", "RESTART", [0.5,0.5], [-200, -160], [340, 120], [gm("restart")]),
         button("Home", "HOME", [0.5,0.5], [200, -160], [340, 120], [gm("home")])], color=[0.35, 0.08, 0.08, 0.9]),
     panel("SuccessPanel", "LEVEL CLEAR", [
-        {"name": "Buttons", "components": [rt([0.5,0.5], [0, -160], [900, 140])], "children": [
+        pair("Score", "SCORE", [0.5, 0.5], [0, 110], 520),
+        pair("Total", "TOTAL", [0.5, 0.5], [0, 40], 520)], color=[0.08, 0.3, 0.12, 0.9],
+        lead=[{"name": "Buttons", "components": [rt([0.5,0.5], [0, -160], [900, 140])], "children": [
             button("Next", "NEXT", [0.5,0.5], [290, 0], [260, 120], [gm("next")]),
             button("Replay", "REPLAY", [0.5,0.5], [0, 0], [260, 120], [gm("replay")]),
-            button("Home", "HOME", [0.5,0.5], [-290, 0], [260, 120], [gm("home")])]},
-        pair("Score", "SCORE", [0.5, 0.5], [0, 110], 520),
-        pair("Total", "TOTAL", [0.5, 0.5], [0, 40], 520)], color=[0.08, 0.3, 0.12, 0.9]),
+            button("Home", "HOME", [0.5,0.5], [-290, 0], [260, 120], [gm("home")])]}]),
     panel("ResumePanel", "PAUSED", [
         button("Resume", "RESUME", [0.5,0.5], [-200, -160], [340, 120], [gm("Resume"), {"target": ".", "method": "Switch"}],
                extra=[{"type": "PanelSwitch", "hide": [{"ref": "LevelUI/ResumePanel"}]}]),
