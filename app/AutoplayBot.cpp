@@ -28,9 +28,10 @@ constexpr float kKnifeRange = 1.6f;    ///< How close the bot walks in to strike
 constexpr float kSafeToSwitch = 25.f;  ///< Changes gun after a kill only with no creature nearer.
 constexpr int kPressAgainEvery = 10;   ///< Frames between presses of a key a busy gun may not take.
 constexpr int kPickupScanEvery = 30;   ///< Frames between looks round for a pickup it needs.
-constexpr float kPickupRange = 45.f;   ///< Walks this far for a pickup.
+constexpr float kPickupRange = 250.f;  ///< Walks this far for a pickup.
 constexpr float kPickupCalm = 18.f;    ///< Only with no creature nearer than this.
 constexpr int kLowHealth = 80;         ///< Hurt: goes for a first-aid case.
+constexpr int kPickupPatience = 1800;  ///< Frames it tries for one pickup before passing it over.
 constexpr float kLowReserve = 0.5f;    ///< Short of rounds: the reserve below this share of its room.
 constexpr float kDefendRange = 12.f;   ///< A creature this close in sight comes before a raider.
 }  // namespace
@@ -108,6 +109,8 @@ void AutoplayBot::PollInput() {
     const Gunline::Firearms* gun = Gunline::WeaponsManager::m_Firearm.Get();
     const bool magazineEmpty = gun && gun->isEmpty();
     const bool gunDry = magazineEmpty && Gunline::AmmoBackpack::IsEmpty(gun->currentSlot().ammoIndex);
+    if (gun)
+        lastAmmoIndex = gun->currentSlot().ammoIndex;
     if (gun && !gunDry) {
         dryGuns = 0;
         drySlot = kNoSwitch;
@@ -195,10 +198,10 @@ void AutoplayBot::PollInput() {
 Engine::GameObject* AutoplayBot::NeededPickup(const Engine::Vector3& from) const {
     const Gunline::ICharacter* player = Gunline::PlayerCharacter::Instance();
     const bool hurt = player && player->CurrentHealth() < kLowHealth;
-    const Gunline::Firearms* gun = Gunline::WeaponsManager::m_Firearm.Get();
-    const int ammoIndex = gun ? gun->currentSlot().ammoIndex : -1;
+    // With the knife out the guns are dry: the last one's rounds are wanted.
+    const int ammoIndex = lastAmmoIndex;
     const bool shortOfRounds =
-        gun &&
+        ammoIndex >= 0 &&
         Gunline::AmmoBackpack::GetCurrentAmmo(ammoIndex) <
             static_cast<int>(kLowReserve * static_cast<float>(Gunline::AmmoBackpack::GetMaxAmmo(ammoIndex)));
     if (!hurt && !shortOfRounds)
@@ -209,7 +212,7 @@ Engine::GameObject* AutoplayBot::NeededPickup(const Engine::Vector3& from) const
         if (!go->activeInHierarchy() || go->tag != "GNL/Pickup")
             return;
         const Gunline::Pickup* p = go->GetComponent<Gunline::Pickup>();
-        if (!p || !p->enabled())
+        if (!p || !p->enabled() || go == passedOver.Get())
             return;
         const bool helps =
             (hurt && p->pickupType == Gunline::EPickupType::Health) ||
@@ -229,11 +232,21 @@ bool AutoplayBot::SeekPickup(Engine::Transform* view, float nearestEnemy) {
         return false;
     }
     const Engine::Vector3 eye = view->position();
-    if (frame % kPickupScanEvery == 0 || (pickupTarget && !pickupTarget->activeInHierarchy()))
-        pickupTarget = NeededPickup(eye);
+    if (frame % kPickupScanEvery == 0 || (pickupTarget && !pickupTarget->activeInHierarchy())) {
+        Engine::GameObject* next = NeededPickup(eye);
+        if (next != pickupTarget.Get())
+            pickupSince = frame;
+        pickupTarget = next;
+    }
     Engine::GameObject* goal = pickupTarget.Get();
     if (!goal)
         return false;
+    // A pickup it cannot reach or take in time is passed over, as a player would give up on it.
+    if (frame - pickupSince > kPickupPatience) {
+        passedOver = goal;
+        pickupTarget = nullptr;
+        return false;
+    }
     Engine::ScriptedInput& script = input.script();
     const Engine::Vector3 to = goal->transform()->position() + Engine::Vector3(0, 0.2f, 0) - eye;
     const float distance = Engine::Vec::Magnitude(to);

@@ -35,6 +35,8 @@ private:
 
     Engine::InputSystem& input;
     Engine::Ref<Engine::GameObject> pickupTarget;  ///< Chosen every kPickupScanEvery frames.
+    Engine::Ref<Engine::GameObject> passedOver;    ///< The last pickup it gave up on.
+    int pickupSince = 0;                           ///< Frame the current pickup was chosen.
     Engine::Ref<Engine::GameObject> eyes;
     int lookX = -1;
     int lookY = -1;
@@ -45,7 +47,8 @@ private:
     int switchingFrom = kNoSwitch;  ///< The gun slot being changed away from, until the change takes.
     bool rotateDue = false;         ///< A kill asks for the next gun once nothing is close.
     int drySlot = kNoSwitch;        ///< The slot last counted as dry, so each dry gun counts once.
-    int dryGuns = 0;                ///< Guns found with no ammunition in a row; all of them leaves the knife.
+    int lastAmmoIndex = -1;  ///< The ammunition of the last gun in hand, wanted back with the knife out.
+    int dryGuns = 0;         ///< Guns found with no ammunition in a row; all of them leaves the knife.
 };
 
 }  // namespace Quorvane
