@@ -52,7 +52,8 @@ bool InSight(const Engine::Vector3& eye, Engine::GameObject* creature) {
     return hit.transform && hit.transform->IsChildOf(*creature->transform());
 }
 
-Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight) const {
+Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight,
+                                              bool& raiderFirst) const {
     // The nearest creature in sight, else the nearest at all (to walk towards).
     Engine::GameObject* nearest = nullptr;
     Engine::GameObject* visible = nullptr;
@@ -60,6 +61,7 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
     float nearestDistance = Engine::Mathf::Infinity, visibleDistance = Engine::Mathf::Infinity;
     float raiderDistance = Engine::Mathf::Infinity;
     count = 0;
+    raiderFirst = false;
     Engine::Runtime::Current()->ForEachObject([&](Engine::GameObject* go) {
         if (!go->activeInHierarchy() || go->tag != "Enemy")
             return;
@@ -81,6 +83,7 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
     // A raider on its way to an end point loses the level: it is hunted first, unless something bites.
     if (raider && !(visible && visibleDistance < kDefendRange)) {
         inSight = raiderDistance < kFireRange && InSight(from, raider);
+        raiderFirst = true;
         return raider;
     }
     inSight = visible != nullptr;
@@ -103,7 +106,8 @@ void AutoplayBot::PollInput() {
     const Engine::Vector3 eye = view->position();
     int enemies = 0;
     bool targetInSight = false;
-    Engine::GameObject* target = NearestEnemy(eye, enemies, targetInSight);
+    bool raiderFirst = false;
+    Engine::GameObject* target = NearestEnemy(eye, enemies, targetInSight, raiderFirst);
     const int inHand = Gunline::WeaponsManager::weaponIndex;
     // What the ammunition counter shows: a gun with nothing in the magazine or the reserve is dry.
     const Gunline::Firearms* gun = Gunline::WeaponsManager::m_Firearm.Get();
@@ -145,7 +149,9 @@ void AutoplayBot::PollInput() {
         script.TapKey(Engine::KeyCode::Q);
     if (!switching)
         switchingFrom = kNoSwitch;
-    if (!switching && SeekPickup(view, nearest))
+    // A raider is not left to reach its end point for a pickup while the gun in hand still shoots.
+    const bool raiderComesFirst = raiderFirst && gun && !gunDry;
+    if (!switching && !raiderComesFirst && SeekPickup(view, nearest))
         return;
     if (!target)
         return;

@@ -26,7 +26,8 @@ public:
 
 private:
     // The nearest creature in sight within firing range (`inSight`), else the nearest at all.
-    Engine::GameObject* NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight) const;
+    Engine::GameObject* NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight,
+                                     bool& raiderFirst) const;
 
     // Walks to and takes a pickup it needs when nothing is close; true while it is doing so.
     bool SeekPickup(Engine::Transform* view, float nearestEnemy);

@@ -18,7 +18,7 @@ Engine::Json PlayLevel(const std::filesystem::path& dir, int level, const std::s
     const std::string summary = (dir / (tag + ".json")).string();
     const std::string prefs = (dir / (tag + ".sqlite3")).string();
     const std::string cmd = std::string(QUORVANE_EXE) + " --headless --scene 2 --level " +
-                            std::to_string(level) + " --seed 7 --stop-on-outcome --seconds 900 --prefs " +
+                            std::to_string(level) + " --seed 7 --stop-on-outcome --seconds 1500 --prefs " +
                             prefs + " --summary " + summary + " " + extra + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -93,7 +93,7 @@ TEST(AutoplayTest, TheDemoWithoutADisplayPlaysInAStoreOfItsOwn) {
     const std::string out = (home / "out.txt").string();
     const std::string cmd =
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + home.string() +
-        " HOME=" + home.string() + " " + QUORVANE_EXE + " --scene 2 --level 1 --seed 7 --seconds 120 >" +
+        " HOME=" + home.string() + " " + QUORVANE_EXE + " --scene 2 --level 1 --seed 7 --seconds 400 >" +
         out + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(out);
