@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetPaths.h"
 #include "engine/io/Resources.h"
+#include "engine/reflect/Json.h"
 
 #if QUORVANE_UI_WITH_RENDER
 #include "engine/render/ImageFile.h"

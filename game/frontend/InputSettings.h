@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
+#include "engine/reflect/Json.h"
 #include "engine/reflect/TypeInfo.h"
 #include "game/frontend/ActionHandler.h"
 #include "game/frontend/AxisHandler.h"
