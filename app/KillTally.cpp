@@ -1,5 +1,6 @@
 #include "app/KillTally.h"
 
+#include "engine/core/GameObject.h"
 #include "game/kit/weapons/WeaponsManager.h"
 #include "game/level/GameManager.h"
 

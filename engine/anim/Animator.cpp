@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/tween/Tweens.h"
 
 namespace Engine {

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/reflect/Json.h"
+
 namespace Engine {
 
 namespace {
@@ -49,6 +51,23 @@ std::shared_ptr<AnimationClip> ClipLibrary::Load(const std::string& path, std::s
 
 void ClipLibrary::Clear() {
     Clips().clear();
+}
+
+bool FieldCodec<std::shared_ptr<AnimationClip>>::Load(std::shared_ptr<AnimationClip>& out, const Json& j,
+                                                      LoadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!j.is_string()) {
+        ctx.Error(j, "expected a clip path such as \"models/raptor.gltf#Walk\", or null");
+        return false;
+    }
+    std::string error;
+    out = ClipLibrary::Load(j.get<std::string>(), error);
+    if (!out)
+        ctx.Error(j, error);
+    return out != nullptr;
 }
 
 }  // namespace Engine

@@ -29,21 +29,7 @@ public:
 // A clip field is written as its asset path, or null; copies share the clip.
 template <>
 struct FieldCodec<std::shared_ptr<AnimationClip>> {
-    static bool Load(std::shared_ptr<AnimationClip>& out, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) {
-            out.reset();
-            return true;
-        }
-        if (!j.is_string()) {
-            ctx.Error(j, "expected a clip path such as \"models/raptor.gltf#Walk\", or null");
-            return false;
-        }
-        std::string error;
-        out = ClipLibrary::Load(j.get<std::string>(), error);
-        if (!out)
-            ctx.Error(j, error);
-        return out != nullptr;
-    }
+    static bool Load(std::shared_ptr<AnimationClip>& out, const Json& j, LoadContext& ctx);
     static void Copy(const std::shared_ptr<AnimationClip>& src, std::shared_ptr<AnimationClip>& dst,
                      CloneContext&) {
         dst = src;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/io/AssetPaths.h"
+#include "engine/reflect/Json.h"
 
 // Debian's libstb carries the decoder's code; only its declarations are needed here.
 #define STB_VORBIS_HEADER_ONLY

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 

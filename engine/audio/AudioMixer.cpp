@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/reflect/Json.h"
+
 namespace Engine {
 
 float AudioMixerGroup::EffectiveGain() const {

@@ -1,6 +1,9 @@
 #include "engine/core/CallList.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/Json.h"
+#include "engine/reflect/TypeDescriptor.h"
 
 namespace Engine {
 

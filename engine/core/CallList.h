@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/Value.h"
 
 namespace Engine {
+
+class GameObject;
 
 // One wired call: a registered method on an object, with an optional argument.
 struct PersistentCall {

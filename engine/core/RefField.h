@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
+
+// Reads a reference written in a scene file (below); `assign` sets the field to an object (or to none)
+// and says whether the object fits. Compiled once in RefField.cpp.
+bool LoadObjectRef(const Json& j, LoadContext& ctx, std::function<bool(GameObject*)> assign);
 
 // Object and component references in scene files:
 //   {"ref": "Player/CameraRig"}  an object of the same file (or "./Child" below the field's own object)
@@ -25,27 +30,7 @@ struct FieldCodec<Ref<T>> {
     }
 
     static bool Load(Ref<T>& out, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) {
-            out.Reset();
-            return true;
-        }
-        if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
-            ctx.ResolveObjectLater(j, j["ref"].get<std::string>(),
-                                   [&out](GameObject* go) { return Assign(out, go); });
-            return true;
-        }
-        if (j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string()) {
-            GameObject* root = ctx.LoadTemplate(j, j["template"].get<std::string>());
-            if (!root)
-                return false;
-            if (!Assign(out, root)) {
-                ctx.Error(j, "the template's root has no component of the type this field needs");
-                return false;
-            }
-            return true;
-        }
-        ctx.Error(j, "expected {\"ref\": \"path\"}, {\"template\": \"path\"} or null");
-        return false;
+        return LoadObjectRef(j, ctx, [&out](GameObject* go) { return Assign(out, go); });
     }
 
     static void Copy(const Ref<T>& src, Ref<T>& dst, CloneContext& ctx) {

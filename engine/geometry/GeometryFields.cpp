@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "engine/reflect/Json.h"
+
 namespace Engine {
 
 bool FieldCodec<std::shared_ptr<Mesh>>::Load(std::shared_ptr<Mesh>& out, const Json& j, LoadContext& ctx) {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

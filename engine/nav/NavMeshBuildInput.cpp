@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/nav/NavMeshData.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

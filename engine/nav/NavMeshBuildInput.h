@@ -6,7 +6,7 @@
 
 #include "engine/geometry/TerrainData.h"
 #include "engine/math/Vector.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 

@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshSource.h"
 
+#include "engine/reflect/TypeInfo.h"
+
 namespace Engine {
 
 void NavMeshSource::Describe(TypeInfo<NavMeshSource>& t) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshSceneSources.h"
 #include "engine/nav/NavMeshSystem.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/nav/NavMeshBuildInput.h"
 #include "engine/nav/NavMeshCache.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 

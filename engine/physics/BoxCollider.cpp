@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/reflect/TypeInfo.h"
+
 namespace Engine {
 
 void BoxCollider::Describe(TypeInfo<BoxCollider>& t) {

@@ -1,5 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/reflect/TypeInfo.h"
+
 namespace Engine {
 
 void CapsuleCollider::Describe(TypeInfo<CapsuleCollider>& t) {

@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/RayCaster.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

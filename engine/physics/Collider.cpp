@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 
@@ -30,6 +31,10 @@ Bounds Collider::bounds() const {
 
 Rigidbody* Collider::attachedRigidbody() const {
     return entry && entry->body ? entry->body->rb : nullptr;
+}
+
+void Collider::Describe(TypeInfo<Collider>& t) {
+    t.Field("isTrigger", &Collider::isTrigger);
 }
 
 }  // namespace Engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/geometry/Bounds.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 
@@ -29,7 +29,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void Describe(TypeInfo<Collider>& t) { t.Field("isTrigger", &Collider::isTrigger); }
+    static void Describe(TypeInfo<Collider>& t);
 
 protected:
     explicit Collider(ColliderShape shapeKind) : kind(shapeKind) {}

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

@@ -1,5 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/reflect/TypeInfo.h"
+
 namespace Engine {
 
 void SphereCollider::Describe(TypeInfo<SphereCollider>& t) {

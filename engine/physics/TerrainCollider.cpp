@@ -1,6 +1,7 @@
 #include "engine/physics/TerrainCollider.h"
 
 #include "engine/geometry/GeometryFields.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

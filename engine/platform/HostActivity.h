@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/JavaArg.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 

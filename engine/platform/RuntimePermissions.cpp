@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/platform/JavaBridge.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/platform/JavaBridge.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

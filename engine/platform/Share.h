@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/platform/HostActivity.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 

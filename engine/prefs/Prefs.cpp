@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -43,6 +45,10 @@ std::string Prefs::DefaultPath() {
     if (const char* home = NonEmptyEnv("HOME"))
         return std::string(home) + "/.local/share/quorvane/prefs.sqlite3";
     return "./prefs.sqlite3";
+}
+
+nlohmann::json Prefs::Snapshot() {
+    return Store().Snapshot();
 }
 
 PrefStore& Prefs::Store() {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/prefs/PrefStore.h"
 
@@ -35,7 +35,7 @@ public:
     static bool Save() { return Store().Save(); }
     static bool CommitFrame() { return Store().CommitFrame(); }
     // Every key with its typed value, keys sorted; the run summary prints it.
-    static nlohmann::json Snapshot() { return Store().Snapshot(); }
+    static nlohmann::json Snapshot();
 
 private:
     static PrefStore& Store();

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/Json.h"
+#include "engine/reflect/JsonFwd.h"
 
 namespace Engine {
 

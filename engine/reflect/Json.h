@@ -2,9 +2,4 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Engine {
-
-// Scene, template and settings files keep their key order so loads are reproducible.
-using Json = nlohmann::ordered_json;
-
-}  // namespace Engine
+#include "engine/reflect/JsonFwd.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Json.h"
+
 namespace Engine {
 
 const FieldInfo* TypeDescriptor::FindField(std::string_view fieldName) const {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/reflect/Contexts.h"
-#include "engine/reflect/Json.h"
+#include "engine/reflect/JsonFwd.h"
 #include "engine/reflect/Value.h"
 
 namespace Engine {

@@ -7,6 +7,7 @@
 
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeDescriptor.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 

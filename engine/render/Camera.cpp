@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"

@@ -1,5 +1,6 @@
 #include "engine/render/Decal.h"
 
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/RenderAssets.h"
 
@@ -27,6 +28,10 @@ void Decal::SetTextureCoordinates(Vector2 bottomLeft, Vector2 bottomRight, Vecto
     for (size_t i = 0; i < mesh->uv.size() && i < 4; ++i)
         mesh->uv[i] = corners[i];
     mesh->MarkChanged();
+}
+
+void Decal::Describe(TypeInfo<Decal>& t) {
+    t.Base<MeshRenderer>();
 }
 
 }  // namespace Engine

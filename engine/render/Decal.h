@@ -18,7 +18,7 @@ public:
     void SetTextureCoordinates(Vector2 bottomLeft, Vector2 bottomRight, Vector2 topRight, Vector2 topLeft);
 
     void Awake() override;
-    static void Describe(TypeInfo<Decal>& t) { t.Base<MeshRenderer>(); }
+    static void Describe(TypeInfo<Decal>& t);
 };
 
 }  // namespace Engine

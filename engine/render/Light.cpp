@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"
 

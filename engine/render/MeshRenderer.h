@@ -6,7 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/geometry/Bounds.h"
 #include "engine/geometry/Mesh.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "engine/render/Material.h"
 
 namespace Engine {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"
 

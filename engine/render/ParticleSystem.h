@@ -7,7 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {

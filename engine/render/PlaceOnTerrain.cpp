@@ -1,6 +1,7 @@
 #include "engine/render/PlaceOnTerrain.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Terrain.h"
 

@@ -343,6 +343,32 @@ void RenderAssets::Clear() {
     Cache().meshLoader = std::move(keep);
 }
 
+bool LoadNameIndex(int& out, const Json& j, LoadContext& ctx, const char* const* names, size_t count) {
+    if (j.is_number_integer()) {
+        const int v = j.get<int>();
+        if (v < 0 || v >= static_cast<int>(count)) {
+            ctx.Error(j, "value out of range");
+            return false;
+        }
+        out = v;
+        return true;
+    }
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        for (size_t i = 0; i < count; ++i) {
+            if (s == names[i]) {
+                out = static_cast<int>(i);
+                return true;
+            }
+        }
+    }
+    std::string list;
+    for (size_t i = 0; i < count; ++i)
+        list += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
+    ctx.Error(j, "expected one of " + list);
+    return false;
+}
+
 bool LoadColor(Vector4& out, const Json& j, LoadContext& ctx) {
     if (!ReadColor(j, out)) {
         ctx.Error(j, "expected a colour [r, g, b] or [r, g, b, a]");

@@ -71,32 +71,17 @@ struct FieldCodec<std::shared_ptr<Texture>> {
 // Reads [r, g, b] or [r, g, b, a] (0..1).
 bool LoadColor(Vector4& out, const Json& j, LoadContext& ctx);
 
+// Reads the index of one of `count` names, or an integer below `count`.
+bool LoadNameIndex(int& out, const Json& j, LoadContext& ctx, const char* const* names, size_t count);
+
 // Enumerations written as names in scene files ("blend": "alpha"); integers still work.
 template <class E, size_t N>
 bool LoadNamedEnum(E& out, const Json& j, LoadContext& ctx, const char* const (&names)[N]) {
-    if (j.is_number_integer()) {
-        const int v = j.get<int>();
-        if (v < 0 || v >= static_cast<int>(N)) {
-            ctx.Error(j, "value out of range");
-            return false;
-        }
-        out = static_cast<E>(v);
-        return true;
-    }
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        for (size_t i = 0; i < N; ++i) {
-            if (s == names[i]) {
-                out = static_cast<E>(i);
-                return true;
-            }
-        }
-    }
-    std::string list;
-    for (size_t i = 0; i < N; ++i)
-        list += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
-    ctx.Error(j, "expected one of " + list);
-    return false;
+    int index = 0;
+    if (!LoadNameIndex(index, j, ctx, names, N))
+        return false;
+    out = static_cast<E>(index);
+    return true;
 }
 
 template <>

@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/AssetPaths.h"
 #include "engine/math/RandomGenerator.h"
+#include "engine/reflect/Json.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"

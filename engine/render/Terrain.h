@@ -9,7 +9,7 @@
 #include "engine/geometry/GeometryFields.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/geometry/TerrainData.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/reflect/Json.h"
+
 namespace Engine {
 
 namespace {
@@ -142,6 +144,20 @@ bool Easing::FromName(std::string_view name, Ease& out) {
             return true;
         }
     }
+    return false;
+}
+
+bool FieldCodec<Ease>::Load(Ease& out, const Json& j, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+        const int v = j.get<int>();
+        if (v >= 0 && v <= static_cast<int>(Ease::InOutBounce)) {
+            out = static_cast<Ease>(v);
+            return true;
+        }
+    } else if (j.is_string() && Easing::FromName(j.get<std::string>(), out)) {
+        return true;
+    }
+    ctx.Error(j, "expected an easing curve such as \"Linear\", \"OutQuad\" or \"InOutBack\"");
     return false;
 }
 

@@ -54,19 +54,7 @@ public:
 // Written in files by name ("OutBack") or by number.
 template <>
 struct FieldCodec<Ease> : PlainCopy<Ease> {
-    static bool Load(Ease& out, const Json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            const int v = j.get<int>();
-            if (v >= 0 && v <= static_cast<int>(Ease::InOutBounce)) {
-                out = static_cast<Ease>(v);
-                return true;
-            }
-        } else if (j.is_string() && Easing::FromName(j.get<std::string>(), out)) {
-            return true;
-        }
-        ctx.Error(j, "expected an easing curve such as \"Linear\", \"OutQuad\" or \"InOutBack\"");
-        return false;
-    }
+    static bool Load(Ease& out, const Json& j, LoadContext& ctx);
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/reflect/TypeInfo.h"
+
 namespace Engine {
 
 void Button::Describe(TypeInfo<Button>& t) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/CallList.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "engine/ui/Selectable.h"
 
 namespace Engine {

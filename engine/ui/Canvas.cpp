@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/TypeInfo.h"
+
 namespace Engine {
 
 // A canvas freed without being disabled (a tree never woken) must not stay listed.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefField.h"
 #include "engine/ui/UISystem.h"
 
 namespace Engine {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/reflect/TypeInfo.h"
+
 namespace Engine {
 
 void Graphic::Describe(TypeInfo<Graphic>& t) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIDrawList.h"
 

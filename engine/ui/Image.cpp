@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/reflect/TypeInfo.h"
+
 namespace Engine {
 
 void Image::Describe(TypeInfo<Image>& t) {

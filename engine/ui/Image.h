@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 

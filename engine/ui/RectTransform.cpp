@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Engine {
 

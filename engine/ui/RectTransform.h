@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "engine/ui/UIRect.h"
 
 namespace Engine {

@@ -2,8 +2,7 @@
 
 #include "engine/core/CallList.h"
 #include "engine/core/Ref.h"
-#include "engine/core/RefField.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 

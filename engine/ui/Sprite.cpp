@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetPaths.h"
 #include "engine/io/Resources.h"
+#include "engine/reflect/Json.h"
 #include "engine/render/ImageFile.h"
 
 namespace Engine {

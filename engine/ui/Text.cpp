@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/reflect/TypeInfo.h"
 #include "engine/ui/UISystem.h"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 

@@ -1,5 +1,7 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/core/RefField.h"
+
 namespace Engine {
 
 void Toggle::Describe(TypeInfo<Toggle>& t) {

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RuntimeModule.h"
 #include "engine/math/Vector.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLayout.h"

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/RenderAssets.h"
 #include "game/kit/player/IHealth.h"
 #include "game/shared/ProgressKeys.h"

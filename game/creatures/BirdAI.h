@@ -3,8 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/RefField.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/creatures/Creature.h"
 
 namespace Engine {

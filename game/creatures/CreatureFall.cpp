@@ -1,6 +1,7 @@
 #include "game/creatures/CreatureFall.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/core/RefField.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/creatures/PathFinding.h"

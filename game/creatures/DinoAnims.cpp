@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefField.h"
 #include "engine/math/Random.h"
 #include "engine/render/RenderAssets.h"
 #include "game/creatures/CreatureActs.h"

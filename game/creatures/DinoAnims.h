@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 class Animation;

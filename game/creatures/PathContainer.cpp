@@ -1,5 +1,7 @@
 #include "game/creatures/PathContainer.h"
 
+#include "engine/core/RefField.h"
+
 namespace Quorvane {
 
 void PathContainer::Awake() {

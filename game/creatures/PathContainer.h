@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Quorvane {
 

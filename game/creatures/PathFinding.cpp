@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefField.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 class Animation;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/RefField.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Screen.h"

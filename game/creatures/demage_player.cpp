@@ -1,6 +1,7 @@
 #include "game/creatures/demage_player.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RefField.h"
 #include "engine/physics/Collider.h"
 #include "game/creatures/ITrigger.h"
 #include "game/kit/player/IHealth.h"

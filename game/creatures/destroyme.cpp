@@ -1,6 +1,7 @@
 #include "game/creatures/destroyme.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace Quorvane {
 

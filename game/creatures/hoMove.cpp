@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefField.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/tween/Tweens.h"

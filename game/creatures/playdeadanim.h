@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/RefField.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/creatures/Creature.h"
 #include "game/shared/CreatureDamage.h"
 

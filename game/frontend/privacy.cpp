@@ -1,5 +1,6 @@
 #include "game/frontend/privacy.h"
 
+#include "engine/core/RefField.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/prefs/Prefs.h"
 #include "game/shared/ProgressKeys.h"

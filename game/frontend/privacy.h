@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "engine/core/RefField.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Quorvane {
 

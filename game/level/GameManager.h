@@ -2,8 +2,10 @@
 
 #include <vector>
 
-#include "engine/core/RefField.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/shared/LevelFlags.h"
 
 namespace Engine {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/RefField.h"
 #include "game/frontend/MainMenu.h"
 
 namespace Quorvane {

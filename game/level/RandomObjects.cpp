@@ -1,6 +1,7 @@
 #include "game/level/RandomObjects.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RefField.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Random.h"

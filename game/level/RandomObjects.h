@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/RefField.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Quorvane {
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "engine/core/RefField.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

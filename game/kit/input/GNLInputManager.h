@@ -5,8 +5,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/RefField.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/InputSettings.h"
 #include "game/kit/input/KitLinks.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Gunline {
 

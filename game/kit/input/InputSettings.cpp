@@ -8,6 +8,27 @@
 #include "engine/input/InputSystem.h"
 #include "engine/io/Resources.h"
 #include "engine/math/Mathf.h"
+#include "engine/reflect/Json.h"
+
+namespace Engine {
+
+bool FieldCodec<KeyCode>::Load(KeyCode& out, const Json& j, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+        out = static_cast<KeyCode>(j.get<int>());
+        return true;
+    }
+    if (j.is_string()) {
+        out = KeyCodeFromName(j.get<std::string>());
+        if (out != KeyCode::None || j.get<std::string>() == "None")
+            return true;
+        ctx.Error(j, "not a key code");
+        return false;
+    }
+    ctx.Error(j, "expected a key code name");
+    return false;
+}
+
+}  // namespace Engine
 
 namespace Gunline {
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/input/KeyCode.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/ActionHandler.h"
 #include "game/kit/input/AxisHandler.h"
 
@@ -14,21 +15,7 @@ namespace Engine {
 // Key codes in the settings assets are written by name ("Mouse0", "Alpha1") or by number.
 template <>
 struct FieldCodec<KeyCode> : PlainCopy<KeyCode> {
-    static bool Load(KeyCode& out, const Json& j, LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            out = static_cast<KeyCode>(j.get<int>());
-            return true;
-        }
-        if (j.is_string()) {
-            out = KeyCodeFromName(j.get<std::string>());
-            if (out != KeyCode::None || j.get<std::string>() == "None")
-                return true;
-            ctx.Error(j, "not a key code");
-            return false;
-        }
-        ctx.Error(j, "expected a key code name");
-        return false;
-    }
+    static bool Load(KeyCode& out, const Json& j, LoadContext& ctx);
 };
 
 }  // namespace Engine

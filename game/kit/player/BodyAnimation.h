@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/RefField.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 class Animation;

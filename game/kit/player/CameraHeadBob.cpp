@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/kit/player/FirstPersonController.h"
 
 namespace Gunline {

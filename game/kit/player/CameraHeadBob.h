@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Gunline {
 

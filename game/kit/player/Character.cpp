@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/kit/input/GameSettings.h"
 #include "game/kit/player/DamagePoint.h"
 #include "game/kit/utils/Audio.h"

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/GNLEvent.h"
 #include "game/kit/player/Health.h"
 #include "game/kit/player/ICharacter.h"

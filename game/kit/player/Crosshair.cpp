@@ -1,6 +1,7 @@
 #include "game/kit/player/Crosshair.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RefField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"

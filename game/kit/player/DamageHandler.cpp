@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/kit/input/KitLinks.h"
 #include "game/kit/player/ICharacter.h"
 

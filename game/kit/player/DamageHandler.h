@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/GameSettings.h"
 #include "game/kit/player/IDamageHandler.h"
 

@@ -9,6 +9,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/kit/utils/Audio.h"
 #include "game/kit/utils/LevelCache.h"
 

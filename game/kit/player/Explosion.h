@@ -5,7 +5,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/player/IExplosion.h"
 
 namespace Engine {

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/kit/input/GNLInputManager.h"
 #include "game/kit/input/SwayState.h"
 #include "game/kit/player/CameraHeadBob.h"

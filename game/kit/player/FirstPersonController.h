@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/KitLinks.h"
 
 namespace Gunline {

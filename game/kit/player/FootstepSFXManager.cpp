@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/RefField.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RefField.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 #include "engine/ui/Image.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 class Image;

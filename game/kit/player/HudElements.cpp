@@ -1,5 +1,6 @@
 #include "game/kit/player/HudElements.h"
 
+#include "engine/core/RefField.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/RefField.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/kit/input/GameSettings.h"

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/GNLEvent.h"
 #include "game/kit/player/IPickup.h"
 

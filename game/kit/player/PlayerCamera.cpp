@@ -1,6 +1,7 @@
 #include "game/kit/player/PlayerCamera.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/RefField.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"

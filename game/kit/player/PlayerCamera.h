@@ -2,9 +2,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/KitLinks.h"
 #include "game/kit/player/Crosshair.h"
 #include "game/kit/player/IPickup.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/player/Character.h"
 
 namespace Gunline {

@@ -1,6 +1,7 @@
 #include "game/kit/player/Respawner.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RefField.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

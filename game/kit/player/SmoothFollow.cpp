@@ -1,5 +1,6 @@
 #include "game/kit/player/SmoothFollow.h"
 
+#include "engine/core/RefField.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/core/RefField.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 class Image;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/ui/Sprite.h"
 #include "game/kit/weapons/WeaponsManager.h"
 

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefField.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/render/Light.h"

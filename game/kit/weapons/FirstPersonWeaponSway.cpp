@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "game/kit/input/GNLInputManager.h"
 #include "game/kit/player/CameraHeadBob.h"

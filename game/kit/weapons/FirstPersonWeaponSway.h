@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/RefField.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/math/Vector.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/SwayState.h"
 #include "game/kit/player/Crosshair.h"
 #include "game/kit/weapons/IWeaponSway.h"

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/RefField.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/weapons/Shell.h"
 
 namespace Engine {

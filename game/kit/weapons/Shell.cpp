@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeInfo.h"
 #include "game/kit/utils/Audio.h"
 #include "game/kit/utils/ComponentExtensions.h"
 #include "game/kit/utils/LevelCache.h"

@@ -2,8 +2,10 @@
 
 #include <memory>
 
-#include "engine/core/RefField.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
 class AudioClip;

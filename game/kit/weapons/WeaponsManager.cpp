@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefField.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"

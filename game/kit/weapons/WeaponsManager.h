@@ -4,8 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/RefField.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/KitLinks.h"
 #include "game/kit/weapons/WeaponBase.h"
 

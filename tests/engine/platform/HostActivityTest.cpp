@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/reflect/Json.h"
+#include "engine/reflect/TypeInfo.h"
 #include "tests/engine/platform/HostRecord.h"
 #include "tests/engine/platform/JniAudit.h"
 

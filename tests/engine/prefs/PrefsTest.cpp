@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <optional>
