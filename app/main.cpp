@@ -12,6 +12,7 @@
 #include "app/LevelReport.h"
 #include "app/RunSummary.h"
 #include "app/Version.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/AssetPaths.h"
@@ -93,7 +94,7 @@ int Run(Quorvane::Options o) {
         double runSeconds = 0.0;
         int wavesShown = 0;
         int framesAfterOutcome = 0;
-        while (!g_stop && !modules.quitRequested()) {
+        while (!g_stop && !modules.quitRequested() && !Engine::Application::quitRequested()) {
             if (o.frames >= 0 && summary.frames() >= o.frames)
                 break;
             if (o.seconds >= 0 && runSeconds >= o.seconds - 1e-9)

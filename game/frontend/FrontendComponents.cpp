@@ -1,9 +1,17 @@
 #include "game/frontend/FrontendComponents.h"
 
 #include "engine/reflect/Registry.h"
+#include "game/frontend/ActivateInteraction.h"
 #include "game/frontend/AdAvailability.h"
+#include "game/frontend/ControlsHelper.h"
+#include "game/frontend/FirstScript.h"
+#include "game/frontend/LevelSelection.h"
+#include "game/frontend/Loading.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/PanelSwitch.h"
+#include "game/frontend/RatingBar.h"
+#include "game/frontend/blinkingimage.h"
+#include "game/frontend/blinkingtext.h"
 #include "game/frontend/checknetwork.h"
 #include "game/frontend/privacy.h"
 #include "game/frontend/wait.h"
@@ -17,6 +25,14 @@ void RegisterFrontendComponents(Engine::Registry& registry) {
     registry.Register<AdAvailability>("AdAvailability");
     registry.Register<checknetwork>("checknetwork");
     registry.Register<PanelSwitch>("PanelSwitch");
+    registry.Register<FirstScript>("FirstScript");
+    registry.Register<Loading>("Loading");
+    registry.Register<LevelSelection>("LevelSelection");
+    registry.Register<RatingBar>("RatingBar");
+    registry.Register<blinkingimage>("blinkingimage");
+    registry.Register<blinkingtext>("blinkingtext");
+    registry.Register<ActivateInteraction>("ActivateInteraction");
+    registry.Register<ControlsHelper>("ControlsHelper");
 }
 
 }  // namespace Quorvane
