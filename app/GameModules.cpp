@@ -83,8 +83,11 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
         runtime.AddModule(renderer.get(), 0);
         renderer->AddOverlayPass(&touchOverlay, 100);  // Over the UI.
     }
-    if (o.autoplay)
+    if (o.autoplay) {
+        frontBot.SetCampaign(o.campaign);
+        runtime.AddModule(&frontBot, 3);
         runtime.AddModule(&bot, 4);
+    }
     runtime.AddModule(&input, 5);
     runtime.AddModule(&uiInput, 6);
     runtime.AddModule(&physics, 10);
@@ -98,8 +101,8 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
 
 GameModules::~GameModules() {
     for (Engine::RuntimeModule* m : std::initializer_list<Engine::RuntimeModule*>{
-             &uiBridge, &ui, renderer.get(), &bot, &input, &uiInput, &physics, &nav, &tweens, &animations,
-             audio.get(), &kills, &prefsCommit}) {
+             &uiBridge, &ui, renderer.get(), &frontBot, &bot, &input, &uiInput, &physics, &nav, &tweens,
+             &animations, audio.get(), &kills, &prefsCommit}) {
         if (m)
             runtime.RemoveModule(m);
     }

@@ -6,6 +6,7 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/KillTally.h"
+#include "app/MenuBot.h"
 #include "app/TouchControlsOverlay.h"
 #include "app/UiInputFeed.h"
 #include "engine/anim/AnimationSystem.h"
@@ -41,6 +42,7 @@ public:
     bool quitRequested() const { return renderer && renderer->quitRequested(); }
     Engine::Renderer* render() const { return renderer.get(); }
     Engine::InputSystem& inputSystem() { return input; }
+    const MenuBot& menuBot() const { return frontBot; }
 
 private:
     Engine::Runtime& runtime;
@@ -56,6 +58,7 @@ private:
     UiInputFeed uiInput;
     TouchControlsOverlay touchOverlay{input.touch()};
     AutoplayBot bot{input};
+    MenuBot frontBot{input};
     KillTally kills;
     Engine::PrefsFrameCommit prefsCommit;
 };

@@ -52,9 +52,9 @@ int Run(Quorvane::Options o) {
     Engine::SceneLoader loader(runtime);
     Quorvane::GameModules::RegisterComponents();
     int status = 0;
-    // Without a display the level is played by the bot, headless, as a demo that ends by itself.
-    const bool demo =
-        !o.headless && !Quorvane::GameModules::HasDisplay() && o.sceneFile.empty() && o.scene == 2;
+    // Without a display the bot plays on from the menu, headless, as a demo that ends by itself.
+    const bool demo = !o.headless && !Quorvane::GameModules::HasDisplay() && o.sceneFile.empty() &&
+                      (o.scene == 0 || o.scene == 2);
     if (demo) {
         o.autoplay = true;
         o.stopOnOutcome = true;
@@ -102,6 +102,8 @@ int Run(Quorvane::Options o) {
             // One more frame after the panel shows, so its labels and the picture are settled.
             if (o.stopOnOutcome && Quorvane::LevelReport::OutcomeShown() && ++framesAfterOutcome > 1)
                 break;
+            if (modules.menuBot().campaignDone())
+                break;
             const auto t0 = Clock::now();
             // A window runs on the clock (clamped so a stall is not one huge step) unless --dt fixes
             // its step; headless always on --dt.
@@ -132,9 +134,12 @@ int Run(Quorvane::Options o) {
                 status = 1;
             }
         }
-        if (!o.summaryPath.empty() &&
-            !Quorvane::RunSummary::Write(summary.Build(o.seed, realSeconds), o.summaryPath)) {
-            status = 1;
+        if (!o.summaryPath.empty()) {
+            Engine::Json built = summary.Build(o.seed, realSeconds);
+            if (o.campaign > 0 || modules.menuBot().hasReport())
+                built["campaign"] = modules.menuBot().Summary();
+            if (!Quorvane::RunSummary::Write(built, o.summaryPath))
+                status = 1;
         }
         runtime.DestroyAllObjects();  // While the subsystems they use still exist.
     }

@@ -36,10 +36,8 @@ struct GunRow {
 };
 // The shop's labels exactly as the menu shows them (the blanks centre the short names).
 constexpr GunRow kGunTable[MainMenu::kGuns] = {
-    {"     KNIFE", "", 0},
-    {"     PISTOL", "", 0},
-    {"CROSS BOW", "$5000", 5000},
-    {"ASSAULT RIFLE", "$15000", 15000},
+    {"     KNIFE", "", 0},         {"     PISTOL", "", 0},
+    {"CROSS BOW", "$5000", 5000},  {"ASSAULT RIFLE", "$15000", 15000},
     {" SHOTGUN", "$25000", 25000},
 };
 
@@ -119,6 +117,7 @@ void MainMenu::Start() {
     Invoke("MainLoading", 0.f);
     temp = p;
     count = 0;
+    ShowPageInView();
 }
 
 void MainMenu::ShowLevelLocks() {
@@ -173,7 +172,8 @@ void MainMenu::ShowSettings() {
 
 void MainMenu::ShowGunLocks() {
     for (int n = 3; n <= kGuns; ++n) {
-        if (static_cast<size_t>(n) <= F_gunBtn.size() && Prefs::GetString(ownedKeys[static_cast<size_t>(n - 1)]) == "true")
+        if (static_cast<size_t>(n) <= F_gunBtn.size() &&
+            Prefs::GetString(ownedKeys[static_cast<size_t>(n - 1)]) == "true")
             SetShown(Child(F_gunBtn[static_cast<size_t>(n - 1)], 0), false);
     }
 }
@@ -280,9 +280,17 @@ void MainMenu::MovePage(int step) {
         at.x -= static_cast<float>(step) * kPageWidth;
         strip->transform()->SetLocalPosition(at);
     }
+    ShowPageInView();
     Engine::GameObject* page = Child(strip, count);
     FireStart(Child(page, 0));
     FireStart(page);
+}
+
+void MainMenu::ShowPageInView() {
+    // The canvas does not clip, so the pages beside the one in view would show at the screen's sides.
+    Engine::GameObject* strip = PageStrip();
+    for (int k = 0; strip && k < strip->transform()->childCount(); ++k)
+        SetShown(Child(strip, k), k == count);
 }
 
 void MainMenu::Left() {

@@ -101,6 +101,7 @@ private:
     void ShowSettings();
     void ShowPageButtons();
     void MovePage(int step);
+    void ShowPageInView();
     Engine::GameObject* PageStrip() const;
     void StartLevelLoad();
 

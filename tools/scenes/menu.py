@@ -161,7 +161,8 @@ slider = {"name": "Sensitivity", "components": [rt([1, 1], [-300, -158], [500, 4
               {"name": "Handle", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "sizeDelta": [44, 64]},
                                                 {"type": "Image", "sprite": "sprites/ui/button.png", "raycastTarget": False}]}]}
 
-main_panel = {"name": "MainPanel", "components": [FULL], "children": [
+main_panel = {"name": "MainPanel", "components": [FULL, {"type": "PanelSwitch", "switchOnEnable": True,
+                                                         "show": [{"ref": "View/Main Camera/GunStage"}]}], "children": [
     image("CoinIcon", "sprites/ui/coin.png", [0, 1], [70, -64], [76, 76]),
     label("Coins", "0", [0, 1], [270, -64], [300, 80], fs=60, align=3, color=GOLD),
     label("Title", "QUORVANE", [0.5, 1], [-120, -64], [520, 100], fs=64, color=[1, 1, 1, 1]),
@@ -172,7 +173,7 @@ main_panel = {"name": "MainPanel", "components": [FULL], "children": [
     image("GunDescription", "resources/aaa/1.png", [1, 0.5], [-330, 40], [560, 280]),
     button("Buy", "BUY", [1, 0], [-330, 200], [340, 112], [menu("BuyGun")], fs=48, active=False),
     switch_button("Play", "PLAY", [1, 0], [-330, 200], [340, 112], show=["MenuUI/LevelPanel"],
-                  hide=["MenuUI/MainPanel", "View/Main Camera/GunStage"], fs=48),
+                  hide=["MenuUI/MainPanel"], fs=48),
     *[gun_button(i, c) for i, (_, c) in enumerate(GUNS)],
     *toggle_pair("Music", "MUSIC", -455),
     *toggle_pair("Sound", "SOUND", -165),
@@ -217,12 +218,14 @@ level_panel = screen("LevelPanel", [
     button("PageNext", "", [1, 0.5], [-110, -20], [120, 150], [menu("Left")], sprite="sprites/ui/arrow_right.png"),
     button("PagePrev", "", [0, 0.5], [110, -20], [120, 150], [menu("Right")], sprite="sprites/ui/arrow_left.png", active=False),
     switch_button("Back", "BACK", [0, 1], [170, -90], [260, 96], calls=[menu("Back")],
-                  show=["MenuUI/MainPanel", "View/Main Camera/GunStage"], hide=["MenuUI/LevelPanel"]),
+                  show=["MenuUI/MainPanel"], hide=["MenuUI/LevelPanel"]),
 ], color=(0.04, 0.06, 0.08, 0.72))
+# The shop's models show with the main panel and hide behind the level panel, however either opens.
+level_panel["components"].append({"type": "PanelSwitch", "switchOnEnable": True, "hide": [{"ref": "View/Main Camera/GunStage"}]})
 
 no_coin = panel("NoCoinPanel", "NOT ENOUGH COINS", [
     label("Message", "Win levels to earn coins,\nthen come back for this gun.", [0.5, 0.5], [0, 20], [860, 160], fs=40),
-    switch_button("Ok", "OK", [0.5, 0], [0, 110], [300, 110], show=["View/Main Camera/GunStage"], hide=["MenuUI/NoCoinPanel"]),
+    switch_button("Ok", "OK", [0.5, 0], [0, 110], [300, 110], show=["View/Main Camera/GunStage/Turntable"], hide=["MenuUI/NoCoinPanel"]),
 ], size=(980, 560))
 
 quit_panel = panel("QuitPanel", "QUIT THE GAME?", [
