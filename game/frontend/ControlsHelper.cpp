@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace Quorvane {
@@ -35,8 +36,14 @@ const char* ControlsHelper::HelpFor(bool touch, bool gamepad) {
 
 void ControlsHelper::Awake() {
     helpText = GetComponent<Engine::Text>();
+    SetShown(false);
+}
+
+void ControlsHelper::SetShown(bool shown) {
     if (helpText)
-        helpText->SetEnabled(false);
+        helpText->SetEnabled(shown);
+    if (backdrop)
+        backdrop->SetEnabled(shown);
 }
 
 void ControlsHelper::Update() {
@@ -51,7 +58,7 @@ void ControlsHelper::Update() {
     if (Engine::InputSystem* input = Engine::InputSystem::Current())
         touchShown = input->touch().visible();
     if (Engine::Input::GetKeyDown(Engine::KeyCode::F1))
-        helpText->SetEnabled(!helpText->enabled());
+        SetShown(!helpText->enabled());
     if (helpText->enabled()) {
         const char* help = HelpFor(touchShown, padShown);
         if (helpText->text != help)
@@ -60,7 +67,7 @@ void ControlsHelper::Update() {
 }
 
 void ControlsHelper::Describe(Engine::TypeInfo<ControlsHelper>& t) {
-    t.Field("helpText", &ControlsHelper::helpText);
+    t.Field("helpText", &ControlsHelper::helpText).Field("backdrop", &ControlsHelper::backdrop);
 }
 
 }  // namespace Quorvane

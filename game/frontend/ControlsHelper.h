@@ -5,7 +5,8 @@
 
 namespace Engine {
 class Text;
-}
+class Image;
+}  // namespace Engine
 
 namespace Quorvane {
 
@@ -13,6 +14,7 @@ namespace Quorvane {
 class ControlsHelper : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Text> helpText;
+    Engine::Ref<Engine::Image> backdrop;  ///< Shown and hidden with the text, so it reads over the scene.
 
     void Awake() override;
     void Update() override;
@@ -23,6 +25,8 @@ public:
     static void Describe(Engine::TypeInfo<ControlsHelper>& t);
 
 private:
+    void SetShown(bool shown);
+
     bool touchShown = false;
     bool padShown = false;
 };

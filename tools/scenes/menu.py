@@ -110,6 +110,19 @@ objs.append({"template": "models/raptor.gltf", "name": "ShowcaseDino",
              "transform": {"position": [86, 0, 86.5], "rotation": [0, 115, 0], "scale": [1.2, 1.2, 1.2]},
              "components": [{"type": "PlaceOnTerrain"},
                             {"type": "Animation", "clip": "Idle", "playAutomatically": True, "wrapMode": 2}]})
+# Each model's length along its barrel, its centre there and its lowest point, so every gun shows
+# about as long, centred on the turntable's axis and resting on the stand.
+GUN_SHAPES = {"knife": (0.30, 0.05, -0.02), "pistol": (0.24, 0.02, -0.09), "crossbow": (0.80, 0.04, -0.09),
+              "assault_rifle": (1.01, 0.15, -0.16), "shotgun": (1.15, 0.15, -0.09)}
+
+
+def stand_pose(gun):
+    length, centre, lowest = GUN_SHAPES[gun]
+    s = round(1.0 / length, 3)
+    # Turned a quarter about up: the barrel's axis lies along the view's x.
+    return {"position": [round(-centre * s, 3), round(-0.09 - lowest * s, 3), 0], "rotation": [0, 90, 0], "scale": [s, s, s]}
+
+
 turntable = {"name": "GunStage", "transform": {"position": [-0.5, -0.12, 1.7]}, "children": [
     {"name": "Stand", "transform": {"position": [0, -0.1, 0], "scale": [0.5, 0.025, 0.5]},
      "components": [{"type": "MeshRenderer", "mesh": {"primitive": "cylinder", "segments": 32},
@@ -120,8 +133,9 @@ turntable = {"name": "GunStage", "transform": {"position": [-0.5, -0.12, 1.7]}, 
         {"property": "localEulerAngles", "useFrom": True, "from": [0, 0, 0, 0], "to": [0, 360, 0, 0],
          "duration": 9, "ease": "Linear", "loops": -1, "loopType": 0}]}]}],
      "children": [{"name": "Gun%d" % (i + 1), "active": i == 0,
-                   "children": [{"template": "models/pickups/%s.gltf" % g, "name": "Model",
-                                 "transform": {"rotation": [0, 90, 0], "scale": [1.8, 1.8, 1.8]}}]}
+                   "transform": stand_pose(g),
+                   # The pickup models lie on their side on the ground; the stand shows them upright.
+                   "children": [{"template": "models/pickups/%s.gltf" % g, "name": "Model", "transform": {"rotation": [0, 0, -90]}}]}
                   for i, (g, _) in enumerate(GUNS)]}]}
 objs.append({"name": "View", "transform": {"position": [96, 0, 96], "rotation": [0, 228, 0]},
              "components": [{"type": "PlaceOnTerrain", "heightOffset": 2.6}],
@@ -196,7 +210,8 @@ def level_button(level):
             "children": [
                 # Child 0 the lock, child 1 the unlocked face: the menu shows one of them.
                 {"name": "Lock", "components": [FULL, {"type": "Image", "color": [0.1, 0.12, 0.15, 0.8], "raycastTarget": False}],
-                 "children": [image("Icon", "sprites/ui/lock.png", [0.5, 0.5], [0, 0], [90, 90], extra=[])]},
+                 "children": [image("Icon", "sprites/ui/lock.png", [0.5, 0.5], [0, 14], [80, 80], extra=[]),
+                              label("Number", str(level), [0.5, 0], [0, 32], [160, 44], fs=34, color=[1, 1, 1, 0.55])]},
                 {"name": "Face", "active": False, "components": [FULL, dict(text(str(level), 72), raycastTarget=False)]}]}
 
 
