@@ -94,7 +94,18 @@ void MenuBot::PlayMenu(MainMenu& m) {
         Press(ChildNamed(m.F_noCoinPanl, "Ok"));
         return;
     }
+    const int coins = Engine::Prefs::GetInt(ProgressKeys::TotCoin);
+    int best = 0;
+    for (int g = MainMenu::kGuns; g >= 1 && best == 0; --g) {
+        if (ForSale(g) && coins >= MainMenu::GunPrice(g))
+            best = g;
+    }
     if (Shown(m.F_lvlPanl)) {
+        // Back to the shop first when the coins buy something (NEXT opens on the level panel).
+        if (best > 0) {
+            Press(ChildNamed(m.F_lvlPanl, "Back"));
+            return;
+        }
         const int levels = static_cast<int>(m.lvlBtns.size());
         const int highest = std::clamp(Engine::Prefs::GetInt(ProgressKeys::Level), 1, std::max(1, levels));
         const int page = (highest - 1) / 10;
@@ -108,12 +119,6 @@ void MenuBot::PlayMenu(MainMenu& m) {
     }
     if (!Shown(m.F_mPanl))
         return;
-    const int coins = Engine::Prefs::GetInt(ProgressKeys::TotCoin);
-    int best = 0;
-    for (int g = MainMenu::kGuns; g >= 1 && best == 0; --g) {
-        if (ForSale(g) && coins >= MainMenu::GunPrice(g))
-            best = g;
-    }
     if (best > 0) {
         if (m.temp != best) {
             Press(m.F_gunBtn[static_cast<size_t>(best - 1)]);
@@ -145,6 +150,10 @@ void MenuBot::PlayResult(GameManager& gm) {
         if (!campaignDone())
             Press(ChildNamed(gm.F_succed_panel, "Next"));
     } else if (panel == "failure") {
+        if (!resultCounted) {
+            ++lost;
+            resultCounted = true;
+        }
         Press(ChildNamed(gm.F_failed_panel, "Restart"));
     }
 }
@@ -156,7 +165,7 @@ Engine::Json MenuBot::Summary() const {
     Engine::Json guns = Engine::Json::array();
     for (int g : bought)
         guns.push_back({{"gun", g}, {"name", MainMenu::GunName(g)}});
-    return {{"levelsWon", levels}, {"gunsBought", guns}};
+    return {{"levelsWon", levels}, {"levelsLost", lost}, {"gunsBought", guns}};
 }
 
 }  // namespace Quorvane

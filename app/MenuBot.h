@@ -27,8 +27,9 @@ public:
 
     void SetCampaign(int levels) { campaignLength = levels; }
     bool campaignDone() const { return campaignLength > 0 && static_cast<int>(won.size()) >= campaignLength; }
-    bool hasReport() const { return !won.empty() || !bought.empty(); }
-    // The summary's "campaign" section: levels won in order with the coins after each, guns bought.
+    bool hasReport() const { return !won.empty() || lost > 0 || !bought.empty(); }
+    // The summary's "campaign" section: levels won in order with the coins after each, levels lost,
+    // guns bought.
     Engine::Json Summary() const;
 
 private:
@@ -50,6 +51,7 @@ private:
     int wait = 0;
     int pendingBuy = 0;  ///< The gun the buy button was pressed for.
     int campaignLength = 0;
+    int lost = 0;  ///< Levels lost and restarted.
     std::vector<Win> won;
     std::vector<int> bought;
 };

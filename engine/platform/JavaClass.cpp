@@ -105,4 +105,27 @@ bool JavaClass::CallStaticVoid(std::string_view method, const std::vector<JavaAr
     return !jni.Threw();
 }
 
+JavaObject JavaClass::CallStaticObject(std::string_view method, const std::vector<JavaArg>& args,
+                                       std::string_view result) const {
+    if (!ref)
+        return {};
+    JniScope jni(ref.Vm(), args);
+    if (!jni)
+        return {};
+    JNIEnv* env = jni.Env();
+    auto owner = static_cast<jclass>(ref.Get());
+    const std::string name = JniScope::JniName(method);
+    const std::string signature = JniScope::JniName(JavaArg::MethodSignature(args, result));
+    jmethodID id = env->GetStaticMethodID(owner, name.c_str(), signature.c_str());
+    if (jni.Threw() || !id || !jni.IsPublic(owner, id, true))
+        return {};
+    std::vector<jvalue> values;
+    if (!jni.Marshal(args, values))
+        return {};
+    jobject value = env->CallStaticObjectMethodA(owner, id, values.data());
+    if (jni.Threw())
+        return {};
+    return JavaObject(jni.Keep(value));
+}
+
 }  // namespace Engine

@@ -98,6 +98,10 @@ bool JniScope::Marshal(const std::vector<JavaArg>& args, std::vector<jvalue>& ou
             case JavaArg::Kind::Bool:
                 out[i].z = arg.Bool() ? JNI_TRUE : JNI_FALSE;
                 break;
+            case JavaArg::Kind::Object:
+                // A global reference serves as the argument as it is.
+                out[i].l = static_cast<jobject>(arg.Handle());
+                break;
             case JavaArg::Kind::StringArray: {
                 jclass stringClass = env->FindClass("java/lang/String");
                 if (Threw() || !stringClass)

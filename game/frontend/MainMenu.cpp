@@ -19,6 +19,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/AdvertisingSystem.h"
+#include "game/frontend/ShareIntent.h"
 #include "game/shared/FirstRun.h"
 #include "game/shared/LevelFlags.h"
 #include "game/shared/ProgressKeys.h"
@@ -80,7 +81,11 @@ Engine::Sequence StopAnimatorLater(Engine::Ref<Engine::Animator> animator) {
 
 Engine::Sequence ShareAtEndOfFrame(std::string link) {
     co_await Engine::WaitForEndOfFrame();
-    const Engine::Share::Result r = Engine::Share().Text("Quorvane", link, "Share Via");
+    if (ShareIntent::Send(link, AdvertisingSystem::hostSettings))
+        co_return;
+    // A desktop has no share sheet: the link goes to the clipboard instead.
+    const Engine::Share::Result r =
+        Engine::Share().Text(ShareIntent::kSubject, link, ShareIntent::kChooserTitle);
     if (!r.message.empty())
         Engine::Log::Info(r.message);
 }
