@@ -120,6 +120,10 @@ void MainMenu::Start() {
     isBack = false;
     Engine::Time::timeScale = 1.f;
     Invoke("MainLoading", 0.f);
+    // The slider starts at the stored sensitivity: it is written back every frame, so starting it
+    // anywhere else would lose the player's setting on every visit to the menu.
+    if (F_slider)
+        F_slider->SetValueWithoutNotify(Prefs::GetFloat(ProgressKeys::Sensitivity, F_slider->value()));
     temp = p;
     count = 0;
     ShowPageInView();

@@ -18,6 +18,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreen.h"
 #include "engine/ui/UISystem.h"
@@ -287,6 +288,13 @@ TEST_F(MenuScene, MusicAndSoundSwitchTheirButtonsAndMusicTheListener) {
     EXPECT_EQ(Prefs::GetString(ProgressKeys::MusicOn), "true");
     EXPECT_FLOAT_EQ(Engine::AudioListener::volume, 1.f);
     EXPECT_FLOAT_EQ(Prefs::GetFloat(ProgressKeys::Sensitivity), 2.f) << "the slider is written every frame";
+    m.F_slider->SetValue(3.5f);
+    Step();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(ProgressKeys::Sensitivity), 3.5f);
+    runtime.DestroyAllObjects();
+    MainMenu& again = Open();
+    EXPECT_FLOAT_EQ(again.F_slider->value(), 3.5f) << "the next visit keeps the player's setting";
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(ProgressKeys::Sensitivity), 3.5f);
 }
 
 TEST_F(MenuScene, NextFromALevelOpensTheMenuOnTheLevelPanelUntilBack) {
