@@ -156,8 +156,8 @@ db.execute("UPDATE prefs SET value = 14 WHERE key = 'level'")
 db.execute("UPDATE prefs SET value = 2600 WHERE key = 'TotCoin'")
 db.commit()
 PY
-menu_shot menu_main "$WORK/played.db" 60
-menu_shot menu_shop_locked "$WORK/fresh.db" 90 "40:0.5,0:-190,70"
+menu_shot menu_main "$WORK/played.db" 270
+menu_shot menu_shop_locked "$WORK/fresh.db" 270 "40:0.5,0:-190,70"
 menu_shot menu_no_coins "$WORK/fresh.db" 120 "40:0.5,0:-190,70" "70:1,0:-330,200"
 menu_shot menu_levels_1 "$WORK/played.db" 90 "40:1,0:-330,200"
 menu_shot menu_levels_2 "$WORK/played.db" 120 "40:1,0:-330,200" "70:1,0.5:-110,-20"

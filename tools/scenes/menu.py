@@ -118,15 +118,17 @@ GUN_SHAPES = {"knife": (0.30, 0.05, -0.02), "pistol": (0.24, 0.02, -0.09), "cros
 
 def stand_pose(gun):
     length, centre, lowest = GUN_SHAPES[gun]
-    s = round(1.0 / length, 3)
+    s = round(0.85 / length, 3)
     # Turned a quarter about up: the barrel's axis lies along the view's x.
     return {"position": [round(-centre * s, 3), round(-0.09 - lowest * s, 3), 0], "rotation": [0, 90, 0], "scale": [s, s, s]}
 
 
 turntable = {"name": "GunStage", "transform": {"position": [-0.5, -0.12, 1.7]}, "children": [
+    # The stand's top is dressed in one of the ground's stones at random (never the last listed).
     {"name": "Stand", "transform": {"position": [0, -0.1, 0], "scale": [0.5, 0.025, 0.5]},
      "components": [{"type": "MeshRenderer", "mesh": {"primitive": "cylinder", "segments": 32},
-                     "materials": [{"name": "Stand", "color": [0.16, 0.17, 0.2, 1]}]}]},
+                     "materials": [{"name": "Stand", "color": [0.42, 0.42, 0.46, 1]}]},
+                    {"type": "metadatas", "mt": {"ref": "."}, "tex": ["terrain/rock.png", "terrain/dirt.png", "terrain/grass.png"]}]},
     {"name": "Lamp", "transform": {"position": [0.25, 0.6, -0.5]},
      "components": [{"type": "Light", "lightType": "point", "color": [1, 0.92, 0.78, 1], "intensity": 1.6, "range": 3}]},
     {"name": "Turntable", "components": [{"type": "Animator", "defaultState": "Turn", "states": [{"name": "Turn", "tweens": [
@@ -183,7 +185,7 @@ main_panel = {"name": "MainPanel", "components": [FULL, {"type": "PanelSwitch", 
     label("GunName", "     KNIFE", [0.5, 1], [-470, -200], [760, 90], fs=64),
     label("GunPrice", "", [0.5, 1], [-470, -278], [500, 70], fs=54, color=GOLD),
     button("Prev", "", [0.5, 0.5], [-880, 10], [110, 140], [menu("ppp", False)], sprite="sprites/ui/arrow_left.png"),
-    button("Next", "", [0.5, 0.5], [-60, 10], [110, 140], [menu("ppp", True)], sprite="sprites/ui/arrow_right.png"),
+    button("Next", "", [0.5, 0.5], [0, 10], [110, 140], [menu("ppp", True)], sprite="sprites/ui/arrow_right.png"),
     image("GunDescription", "resources/aaa/1.png", [1, 0.5], [-330, 40], [560, 280]),
     button("Buy", "BUY", [1, 0], [-330, 200], [340, 112], [menu("BuyGun")], fs=48, active=False),
     switch_button("Play", "PLAY", [1, 0], [-330, 200], [340, 112], show=["MenuUI/LevelPanel"],
@@ -276,7 +278,8 @@ rating_dialog = panel("RatingDialog", "ENJOYING QUORVANE?", [
 
 level_loading = screen("LevelLoading", [
     label("Title", "QUORVANE", [0.5, 0.5], [0, 90], [1000, 140], fs=96, color=GOLD),
-    label("Message", "LOADING LEVEL...", [0.5, 0.5], [0, -40], [900, 80], fs=48, extra=[{"type": "blinkingtext"}])])
+    label("Message", "LOADING LEVEL...", [0.5, 0.5], [0, -40], [900, 80], fs=48),
+    image("Coin", "sprites/ui/coin.png", [0.5, 0.5], [0, -150], [72, 72], extra=[{"type": "blinkingimage"}])])
 menu_loading = screen("MenuLoading", [
     label("Title", "QUORVANE", [0.5, 0.5], [0, 60], [1000, 140], fs=96, color=GOLD),
     label("Message", "LOADING...", [0.5, 0.5], [0, -60], [900, 80], fs=48)], active=True)

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreen.h"
 #include "engine/ui/UISystem.h"
+#include "game/frontend/LevelSelection.h"
 #include "game/frontend/MainMenu.h"
 #include "game/shared/LevelFlags.h"
 #include "game/shared/ProgressKeys.h"
@@ -325,6 +326,20 @@ TEST_F(MenuScene, TheKeyboardReachesThePlayButtonAndThenALevel) {
     }
     EXPECT_TRUE(Shown(m.F_loadingPanl));
     EXPECT_EQ(MainMenu::currentLevel, 1);
+}
+
+TEST_F(MenuScene, ALevelSelectionButtonShowsItsLoadingPictureAndGoesToTheMenu) {
+    ASSERT_TRUE(runtime.LoadSceneNow(2));
+    GameObject* picture = GameObject::Create("Loading");
+    picture->SetActive(false);
+    auto* selection = GameObject::Create("ToMenu")->AddComponent<Quorvane::LevelSelection>();
+    selection->Loading_Img = picture;
+    Step();
+    selection->Level_1();
+    EXPECT_TRUE(picture->activeSelf());
+    Step();
+    EXPECT_EQ(runtime.activeSceneIndex(), 1);
+    EXPECT_NE(Engine::FindObjectOfType<MainMenu>(), nullptr);
 }
 
 }  // namespace
