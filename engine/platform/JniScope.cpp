@@ -145,6 +145,17 @@ bool JniScope::IsPublic(jclass owner, jmethodID method, bool isStatic) const {
     return (modifiers & kPublic) != 0;
 }
 
+jmethodID JniScope::PrepareCall(jclass owner, std::string_view name, const std::vector<JavaArg>& args,
+                                std::string_view result, bool isStatic, std::vector<jvalue>& values) const {
+    const std::string method = JniName(name);
+    const std::string signature = JavaArg::MethodSignature(args, result);
+    jmethodID id = isStatic ? env->GetStaticMethodID(owner, method.c_str(), signature.c_str())
+                            : env->GetMethodID(owner, method.c_str(), signature.c_str());
+    if (Threw() || !id || !IsPublic(owner, id, isStatic) || !Marshal(args, values))
+        return nullptr;
+    return id;
+}
+
 std::string JniScope::JniName(std::string_view utf8) {
     return Utf16::ToModifiedUtf8(Utf16::FromUtf8(utf8));
 }
