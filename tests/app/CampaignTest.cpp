@@ -79,4 +79,30 @@ TEST_F(CampaignTest, WithFiveThousandCoinsTheBotBuysTheCrossbowAndPlaysWithIt) {
     EXPECT_EQ(run["prefs"]["TotCoin"], 5000 - 5000 + 1000);
 }
 
+TEST_F(CampaignTest, TheBotsMenuPressesArePlainInputThatAReplayRepeatsWithoutIt) {
+    const std::string prefs = (dir / "bot.sqlite3").string(), again = (dir / "replay.sqlite3").string();
+    const std::string rec = (dir / "bot.rec").string();
+    const std::string exe = std::string(QUORVANE_EXE) + " --headless --scene 0 --seed 7 ";
+    ASSERT_EQ(std::system((exe + "--campaign 1 --seconds 900 --prefs " + prefs + " --record " + rec +
+                           " --summary " + (dir / "bot.json").string() + " 2>/dev/null")
+                              .c_str()),
+              0);
+    std::ifstream botIn(dir / "bot.json");
+    const Engine::Json bot = Engine::Json::parse(botIn, nullptr, false);
+    ASSERT_TRUE(bot.is_object());
+    ASSERT_EQ(
+        std::system((exe + "--frames " + std::to_string(bot["frames"].get<int>()) + " --prefs " + again +
+                     " --replay " + rec + " --summary " + (dir / "replay.json").string() + " 2>/dev/null")
+                        .c_str()),
+        0);
+    std::ifstream replayIn(dir / "replay.json");
+    const Engine::Json replay = Engine::Json::parse(replayIn, nullptr, false);
+    ASSERT_TRUE(replay.is_object());
+    // The menu's presses, the level and its NEXT came from the recording alone.
+    EXPECT_EQ(replay["scene"], 2);
+    EXPECT_EQ(replay["prefs"], bot["prefs"]);
+    EXPECT_EQ(replay["stateHash"], bot["stateHash"]);
+    EXPECT_EQ(replay["prefs"]["level"], 2);
+}
+
 }  // namespace
