@@ -68,13 +68,20 @@ def switch_button(name, caption, anchor, pos, size, calls=(), show=(), hide=(), 
     return button(name, caption, anchor, pos, size, list(calls) + [call], extra=[comp] + kw.pop("extra", []), **kw)
 
 
-def panel(name, title, children, size=(980, 620), color=(0.08, 0.1, 0.14, 0.92), active=False):
-    o = {"name": name, "components": [rt([0.5, 0.5], [0, 0], list(size)),
-                                       {"type": "Image", "sprite": "sprites/ui/panel.png", "color": list(color)}],
-         "children": [label("Title", title, [0.5, 1], [0, -90], [size[0] - 60, 110], fs=66, color=GOLD)] + children}
-    if not active:
-        o["active"] = False
-    return o
+def box(title, children, size=(980, 620), color=(0.08, 0.1, 0.14, 0.92)):
+    return {"name": "Box", "components": [rt([0.5, 0.5], [0, 0], list(size)),
+                                          {"type": "Image", "sprite": "sprites/ui/panel.png", "color": list(color)}],
+            "children": [label("Title", title, [0.5, 1], [0, -90], [size[0] - 60, 110], fs=66, color=GOLD)] + children}
+
+
+def modal(name, content):
+    # A dialog over a shade that covers the screen, so no press reaches the buttons behind it.
+    return {"name": name, "active": False, "components": [FULL, {"type": "Image", "color": [0, 0, 0, 0.45]}],
+            "children": [content]}
+
+
+def panel(name, title, children, size=(980, 620)):
+    return modal(name, box(title, children, size))
 
 
 def screen(name, children, color=(0.05, 0.07, 0.09, 1), active=False):
@@ -265,16 +272,16 @@ def rating(method):
     return {"target": "MenuUI/RatingDialog/Bar", "component": "RatingBar", "method": method}
 
 
-rating_dialog = panel("RatingDialog", "ENJOYING QUORVANE?", [
-    {"name": "Bar", "components": [FULL, {"type": "RatingBar", "RatingBarpannel": {"ref": "MenuUI/RatingDialog"},
-                                          "stars": [{"ref": "MenuUI/RatingDialog/Bar/Star%d/Fill" % (i + 1)} for i in range(5)],
-                                          "storeLink": "https://quorvane.example.org/",
-                                          "contactAddress": "feedback@quorvane.example.org"}],
-     "children": [star(i) for i in range(5)] + [
-         button("RateUs", "RATE US", [0.5, 0], [-300, 100], [260, 100], [rating("OkFeedback")], fs=34),
-         button("Mail", "SEND MAIL", [0.5, 0], [0, 100], [260, 100], [rating("sendMail")], fs=34),
-         button("Later", "LATER", [0.5, 0], [300, 100], [260, 100], [rating("Cancel")],
-                sprite="sprites/ui/button_dark.png", fs=34)]}], size=(1040, 600))
+# The bar's parent is the whole dialog, which its "Cancel" hides.
+rating_dialog = modal("RatingDialog", {"name": "Bar", "components": [FULL, {"type": "RatingBar",
+    "RatingBarpannel": {"ref": "MenuUI/RatingDialog"},
+    "stars": [{"ref": "MenuUI/RatingDialog/Bar/Box/Star%d/Fill" % (i + 1)} for i in range(5)],
+    "storeLink": "https://quorvane.example.org/", "contactAddress": "feedback@quorvane.example.org"}],
+    "children": [box("ENJOYING QUORVANE?", [star(i) for i in range(5)] + [
+        button("RateUs", "RATE US", [0.5, 0], [-300, 100], [260, 100], [rating("OkFeedback")], fs=34),
+        button("Mail", "SEND MAIL", [0.5, 0], [0, 100], [260, 100], [rating("sendMail")], fs=34),
+        button("Later", "LATER", [0.5, 0], [300, 100], [260, 100], [rating("Cancel")],
+               sprite="sprites/ui/button_dark.png", fs=34)], size=(1040, 600))]})
 
 level_loading = screen("LevelLoading", [
     label("Title", "QUORVANE", [0.5, 0.5], [0, 90], [1000, 140], fs=96, color=GOLD),

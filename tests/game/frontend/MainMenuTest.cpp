@@ -15,6 +15,7 @@
 #include "engine/io/AssetPaths.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Screen.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -41,6 +42,8 @@ protected:
         Quorvane::GameModules::RegisterComponents();
         Engine::AssetPaths::SetRoots({QUORVANE_ASSETS, QUORVANE_GENERATED_ASSETS, QUORVANE_TEST_FIXTURES});
         Engine::UIScreen::Set(2400, 1080);
+        Engine::Screen::SetSize(2400, 1080);
+        input.SetScreen(2400, 1080, 96.f);
         Prefs::Close();
         Prefs::DeleteAll();
         Quorvane::LevelFlags::OnLevelScreen = false;
@@ -56,6 +59,7 @@ protected:
     }
     void TearDown() override {
         runtime.DestroyAllObjects();
+        Engine::Screen::SetSize(1280, 720);
         runtime.RemoveModule(&animations);
         runtime.RemoveModule(&tweens);
         runtime.RemoveModule(&feed);
@@ -143,7 +147,7 @@ TEST_F(MenuScene, BuyingTakesThePriceOnlyWhenTheGunIsForSaleAndAffordable) {
         EXPECT_EQ(Shown(m.F_noCoinPanl), c.alert);
         EXPECT_EQ(Holder(m)->activeSelf(), !c.alert) << "the alert hides the models";
         if (c.alert) {
-            Click(m.F_noCoinPanl->transform()->Find("Ok")->gameObject());
+            Click(m.F_noCoinPanl->transform()->Find("Box/Ok")->gameObject());
             EXPECT_FALSE(Shown(m.F_noCoinPanl));
             EXPECT_TRUE(Holder(m)->activeSelf()) << "closing the alert shows the models again";
         } else {
@@ -263,12 +267,12 @@ TEST_F(MenuScene, TheBackKeyOpensTheQuitPanelOnlyFromTheMainPanel) {
     input.script().TapKey(Engine::KeyCode::Escape);
     Step(2);
     ASSERT_TRUE(Shown(m.F_quitPanl));
-    Click(m.F_quitPanl->transform()->Find("No")->gameObject());
+    Click(m.F_quitPanl->transform()->Find("Box/No")->gameObject());
     EXPECT_FALSE(Shown(m.F_quitPanl));
     EXPECT_FALSE(Engine::Application::quitRequested());
     input.script().TapKey(Engine::KeyCode::Escape);
     Step(2);
-    Click(m.F_quitPanl->transform()->Find("Yes")->gameObject());
+    Click(m.F_quitPanl->transform()->Find("Box/Yes")->gameObject());
     EXPECT_TRUE(Engine::Application::quitRequested());
 }
 
@@ -340,6 +344,25 @@ TEST_F(MenuScene, ALevelSelectionButtonShowsItsLoadingPictureAndGoesToTheMenu) {
     Step();
     EXPECT_EQ(runtime.activeSceneIndex(), 1);
     EXPECT_NE(Engine::FindObjectOfType<MainMenu>(), nullptr);
+}
+
+TEST_F(MenuScene, ADialogTakesThePressesMeantForTheButtonsBehindIt) {
+    MainMenu& m = Open();
+    auto tap = [&](GameObject* go) {
+        const Engine::Vector2 at = go->GetComponent<Engine::Button>()->screenCenter;
+        input.SetMousePosition(at.x, at.y);
+        input.script().TapKey(Engine::KeyCode::Mouse0);
+        Step(3);
+    };
+    input.script().TapKey(Engine::KeyCode::Escape);
+    Step(2);
+    ASSERT_TRUE(Shown(m.F_quitPanl));
+    tap(m.F_playBtn);
+    EXPECT_FALSE(Shown(m.F_lvlPanl)) << "the quit panel's shade is over the play button";
+    tap(m.F_quitPanl->transform()->Find("Box/No")->gameObject());
+    EXPECT_FALSE(Shown(m.F_quitPanl));
+    tap(m.F_playBtn);
+    EXPECT_TRUE(Shown(m.F_lvlPanl)) << "with the panel gone the same press plays";
 }
 
 }  // namespace
