@@ -365,4 +365,26 @@ TEST_F(MenuScene, ADialogTakesThePressesMeantForTheButtonsBehindIt) {
     EXPECT_TRUE(Shown(m.F_lvlPanl)) << "with the panel gone the same press plays";
 }
 
+TEST_F(MenuScene, KeysAndAGamepadMoveOnlyAmongTheDialogsButtons) {
+    MainMenu& m = Open();
+    input.script().TapKey(Engine::KeyCode::Return);  // Selects the play button.
+    Step(2);
+    input.script().TapKey(Engine::KeyCode::Escape);
+    Step(2);
+    ASSERT_TRUE(Shown(m.F_quitPanl));
+    // However the selection moves, it stays on the quit panel's two buttons; the last, NO, closes it.
+    for (Engine::KeyCode key :
+         {Engine::KeyCode::UpArrow, Engine::KeyCode::DownArrow, Engine::KeyCode::LeftArrow,
+          Engine::KeyCode::RightArrow, Engine::KeyCode::LeftArrow, Engine::KeyCode::RightArrow}) {
+        input.script().TapKey(key);
+        Step(2);
+        EXPECT_FALSE(Shown(m.F_lvlPanl));
+    }
+    input.script().TapKey(Engine::KeyCode::Return);
+    Step(2);
+    EXPECT_FALSE(Shown(m.F_quitPanl));
+    EXPECT_FALSE(Shown(m.F_lvlPanl));
+    EXPECT_FALSE(Engine::Application::quitRequested());
+}
+
 }  // namespace
