@@ -57,9 +57,10 @@ int Run(Quorvane::Options o) {
                       (o.scene == 0 || o.scene == 2);
     if (demo) {
         o.autoplay = true;
-        o.stopOnOutcome = true;
+        // One level, unless a campaign asks for more.
+        o.stopOnOutcome = o.campaign == 0;
         if (o.frames < 0 && o.seconds < 0)
-            o.seconds = 600.0;
+            o.seconds = o.campaign > 0 ? 600.0 * o.campaign : 600.0;
     }
     {
         Quorvane::GameModules modules(runtime, o);
@@ -114,9 +115,12 @@ int Run(Quorvane::Options o) {
             runtime.Frame(dt);
             summary.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             runSeconds += dt;
+            if (demo && Quorvane::LevelReport::Waves() < wavesShown)
+                wavesShown = 0;  // The next level has begun.
             if (demo && Quorvane::LevelReport::Waves() > wavesShown) {
                 wavesShown = Quorvane::LevelReport::Waves();
-                std::printf("quorvane: wave %d at %.0f s, %d kills so far\n", wavesShown, runSeconds,
+                std::printf("quorvane: level %d, wave %d at %.0f s, %d kills so far\n",
+                            Quorvane::MainMenu::currentLevel, wavesShown, runSeconds,
                             Quorvane::LevelReport::Kills());
             }
         }

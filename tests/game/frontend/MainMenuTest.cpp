@@ -6,6 +6,7 @@
 #include "app/GameModules.h"
 #include "app/UiInputFeed.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -385,6 +386,22 @@ TEST_F(MenuScene, KeysAndAGamepadMoveOnlyAmongTheDialogsButtons) {
     EXPECT_FALSE(Shown(m.F_quitPanl));
     EXPECT_FALSE(Shown(m.F_lvlPanl));
     EXPECT_FALSE(Engine::Application::quitRequested());
+}
+
+TEST_F(MenuScene, OffAnimatorStopsAnAnimatorHalfASecondLater) {
+    MainMenu& m = Open();
+    GameObject* page = Child(Child(m.F_lvlPanl, 0), 0);
+    auto* animator = page->GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    m.OffAnimator(page);
+    Step(25);  // 0.42 s
+    EXPECT_TRUE(animator->enabled());
+    Step(10);
+    EXPECT_FALSE(animator->enabled());
+    EXPECT_FALSE(animator->GetBool("start"));
+    Engine::Log::Capture log;
+    m.OffAnimator(nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << "nothing to stop is said, not a crash";
 }
 
 }  // namespace
