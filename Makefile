@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`.
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
-RUN_ARGS  ?= --scene 2 --level 1
+RUN_ARGS  ?=
 RUN_EXTRA ?=
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 

@@ -92,8 +92,18 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
 
 void AutoplayBot::PollInput() {
     ++frame;
-    if (!eyes)
+    // A stopped game (a result panel, the pause) leaves the trigger to the menu's presses.
+    if (Engine::Time::timeScale <= 0.f)
+        return;
+    if (!eyes) {
         eyes = Engine::GameObject::FindWithTag("MainCamera");
+        // A new scene: nothing of the last level's fight carries over.
+        enemiesSeen = 0;
+        firingSinceKill = 0.f;
+        switchingFrom = drySlot = kNoSwitch;
+        rotateDue = false;
+        dryGuns = 0;
+    }
     if (lookX < 0) {
         lookX = input.AxisIndex("Mouse X");
         lookY = input.AxisIndex("Mouse Y");

@@ -46,7 +46,9 @@ const char* HelpText() {
            "  --fullscreen           start in fullscreen (F11 toggles it)\n"
            "  --touch                show the on-screen touch controls from the start\n"
            "  --verbose              also print the debug lines (each shot, reload and host call)\n"
-           "  --autoplay             a bot plays the level through the input layer\n"
+           "  --autoplay             a bot plays through the input layer: the menu's shop and level\n"
+           "                         panel, the level, and NEXT or RESTART on its result panel\n"
+           "  --campaign N           with the bot, stop once N levels are won (implies --autoplay)\n"
            "  --stop-on-outcome      end the run once the level's success or failure panel shows\n"
            "  --screenshot PATH      write a PNG of the last frame (F12 writes one any time)\n"
            "  --record PATH          record every frame's input\n"
@@ -148,6 +150,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
         } else if (a == "--touch") {
             out.touch = true;
         } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--campaign") {
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, out.campaign) || out.campaign < 1) {
+                error = "--campaign needs a number of levels (1 or more), not \"" + v + "\"";
+                return false;
+            }
             out.autoplay = true;
         } else if (a == "--stop-on-outcome") {
             out.stopOnOutcome = true;

@@ -30,6 +30,7 @@ struct Options {
     bool touch = false;          ///< Show the on-screen touch controls from the start.
     bool autoplay = false;       ///< A bot plays through the input layer.
     bool stopOnOutcome = false;  ///< End the run once a result panel shows.
+    int campaign = 0;            ///< With the bot, end the run once this many levels are won; 0 runs on.
     std::string screenshotPath;  ///< PNG of the last frame.
     std::string recordPath;      ///< Write every frame's input.
     std::string replayPath;      ///< Play a recorded input stream back.

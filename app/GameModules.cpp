@@ -28,6 +28,8 @@ namespace {
 
 // Where the game's modules run at every frame hook, above the engine's present step (PresentOrder).
 struct ModuleOrder {
+    /// Presses the menu's buttons by pointer, before the level's bot and the input layer.
+    static constexpr int kMenuBot = 3;
     /// Presses this frame's touch controls before the input layer reads them.
     static constexpr int kAutoplay = 4;
     /// Reads the window's events once the renderer has pumped them.
@@ -105,10 +107,13 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
     if (o.touch)
         input.touch().SetForced(true);
 
+    if (o.autoplay)
+        frontBot.SetCampaign(o.campaign);
     slots = {
         {&uiBridge, Engine::PresentOrder::kUiBridge},
         {&ui, Engine::PresentOrder::kUi},
         {renderer.get(), Engine::PresentOrder::kRenderer},
+        {o.autoplay ? &frontBot : nullptr, ModuleOrder::kMenuBot},
         {o.autoplay ? &bot : nullptr, ModuleOrder::kAutoplay},
         {&input, ModuleOrder::kInput},
         {&uiInput, ModuleOrder::kUiInput},

@@ -7,6 +7,7 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/KillTally.h"
+#include "app/MenuBot.h"
 #include "app/TouchControlsOverlay.h"
 #include "app/UiInputFeed.h"
 #include "engine/anim/AnimationSystem.h"
@@ -42,6 +43,7 @@ public:
     bool quitRequested() const { return renderer && renderer->quitRequested(); }
     Engine::Renderer* render() const { return renderer.get(); }
     Engine::InputSystem& inputSystem() { return input; }
+    const MenuBot& menuBot() const { return frontBot; }
 
 private:
     // A module and where it runs at every frame hook.
@@ -63,6 +65,7 @@ private:
     UiInputFeed uiInput;
     TouchControlsOverlay touchOverlay{input.touch()};
     AutoplayBot bot{input};
+    MenuBot frontBot{input};
     KillTally kills;
     Engine::PrefsFrameCommit prefsCommit;
     std::vector<ModuleSlot> slots;  ///< Every module plugged in: added forwards, removed backwards.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/TouchControls.h"
 #include "engine/render/Texture.h"
+#include "game/frontend/MainMenu.h"
 
 namespace Quorvane {
 
@@ -41,7 +44,14 @@ TouchControlsOverlay::TouchControlsOverlay(Engine::TouchControls& c)
 }
 
 void TouchControlsOverlay::DrawOverlay(Engine::OverlayBatch& batch) {
-    if (!controls.visible())
+    // The menu is worked by its own buttons: the sticks would only cover them.
+    const int scene = Engine::SceneManager::activeSceneIndex();
+    if (scene != sceneLooked || (menuFound && !menu)) {
+        sceneLooked = scene;
+        menu = Engine::FindObjectOfType<MainMenu>();
+        menuFound = menu != nullptr;
+    }
+    if (!controls.visible() || menu)
         return;
     for (const Engine::TouchShape& s : controls.DrawList()) {
         const float alpha = std::clamp(s.alpha * (s.pressed ? 1.6f : 1.f), 0.f, 1.f);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "engine/render/OverlayBatch.h"
 
 namespace Engine {
@@ -10,6 +11,8 @@ class Texture;
 }  // namespace Engine
 
 namespace Quorvane {
+
+class MainMenu;
 
 // Draws the on-screen touch controls over the frame, semi-transparent, brighter while pressed.
 class TouchControlsOverlay final : public Engine::IOverlayPass {
@@ -22,6 +25,9 @@ private:
     std::shared_ptr<Engine::Texture> disc;
     std::shared_ptr<Engine::Texture> ring;
     std::shared_ptr<Engine::Texture> panel;
+    Engine::Ref<MainMenu> menu;  ///< The running menu, looked for once a scene.
+    bool menuFound = false;
+    int sceneLooked = -2;
 };
 
 }  // namespace Quorvane

@@ -16,6 +16,7 @@
 #include "app/LevelReport.h"
 #include "app/RunSummary.h"
 #include "app/Version.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/AssetPaths.h"
@@ -81,9 +82,9 @@ int Run(Quorvane::Options o) {
     Engine::Log::SetEchoLevel(o.verbose ? Engine::LogLevel::Debug : Engine::LogLevel::Info);
     Engine::AssetPaths::SetRoots(
         {o.assetsDir.empty() ? QUORVANE_ASSETS_DIR : o.assetsDir, QUORVANE_GENERATED_ASSETS_DIR});
-    // Without a display the level is played by the bot, headless, as a demo that ends by itself.
-    const bool demo =
-        !o.headless && !Quorvane::GameModules::HasDisplay() && o.sceneFile.empty() && o.scene == 2;
+    // Without a display the bot plays on from the menu, headless, as a demo that ends by itself.
+    const bool demo = !o.headless && !Quorvane::GameModules::HasDisplay() && o.sceneFile.empty() &&
+                      (o.scene == 0 || o.scene == 2);
     // The bot's wins are not the player's: the demo keeps its progress in a store of its own.
     const DemoStore demoStore(demo && o.prefsPath.empty());
     if (!demoStore.path().empty())
@@ -97,9 +98,10 @@ int Run(Quorvane::Options o) {
     int status = 0;
     if (demo) {
         o.autoplay = true;
-        o.stopOnOutcome = true;
+        // One level, unless a campaign asks for more.
+        o.stopOnOutcome = o.campaign == 0;
         if (o.frames < 0 && o.seconds < 0)
-            o.seconds = 600.0;
+            o.seconds = o.campaign > 0 ? 600.0 * o.campaign : 600.0;
     }
     {
         Quorvane::GameModules modules(runtime, o);
@@ -134,13 +136,15 @@ int Run(Quorvane::Options o) {
         double runSeconds = 0.0;
         int wavesShown = 0;
         int framesAfterOutcome = 0;
-        while (!g_stop && !modules.quitRequested()) {
+        while (!g_stop && !modules.quitRequested() && !Engine::Application::quitRequested()) {
             if (o.frames >= 0 && summary.frames() >= o.frames)
                 break;
             if (o.seconds >= 0 && runSeconds >= o.seconds - 1e-9)
                 break;
             // One more frame after the panel shows, so its labels and the picture are settled.
             if (o.stopOnOutcome && Quorvane::LevelReport::OutcomeShown() && ++framesAfterOutcome > 1)
+                break;
+            if (modules.menuBot().campaignDone())
                 break;
             const auto t0 = Clock::now();
             // A window runs on the clock (clamped so a stall is not one huge step) unless --dt fixes
@@ -152,9 +156,12 @@ int Run(Quorvane::Options o) {
             runtime.Frame(dt);
             summary.AddFrame(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             runSeconds += dt;
+            if (demo && Quorvane::LevelReport::Waves() < wavesShown)
+                wavesShown = 0;  // The next level has begun.
             if (demo && Quorvane::LevelReport::Waves() > wavesShown) {
                 wavesShown = Quorvane::LevelReport::Waves();
-                std::printf("quorvane: wave %d at %.0f s, %d kills so far\n", wavesShown, runSeconds,
+                std::printf("quorvane: level %d, wave %d at %.0f s, %d kills so far\n",
+                            Quorvane::MainMenu::currentLevel, wavesShown, runSeconds,
                             Quorvane::LevelReport::Kills());
             }
         }
@@ -172,9 +179,12 @@ int Run(Quorvane::Options o) {
                 status = 1;
             }
         }
-        if (!o.summaryPath.empty() &&
-            !Quorvane::RunSummary::Write(summary.Build(o.seed, realSeconds), o.summaryPath)) {
-            status = 1;
+        if (!o.summaryPath.empty()) {
+            Engine::Json built = summary.Build(o.seed, realSeconds);
+            if (o.campaign > 0 || modules.menuBot().hasReport())
+                built["campaign"] = modules.menuBot().Summary();
+            if (!Quorvane::RunSummary::Write(built, o.summaryPath))
+                status = 1;
         }
         runtime.DestroyAllObjects();  // While the subsystems they use still exist.
     }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the game's pictures under a virtual display into docs/screenshots (or $1): each gun in
 # hand, down the sights, a hit with blood, shot marks on the ground, the level in play and both
-# result panels. Needs a built tree (make) and xvfb-run. Every run is seeded on a fixed step, so
+# result panels, the level's help text, and the menu: main panel, the shop on a locked gun, the
+# no-coin alert, each level page, the quit panel and the rating dialog. Needs a built tree (make) and xvfb-run. Every run is seeded on a fixed step, so
 # the pictures repeat; the frame numbers below pick moments of these seeded runs.
 set -eu
 cd "$(dirname "$0")/.."
@@ -99,3 +100,67 @@ store "$WORK/won.db" 2
 shoot level_won "$WORK/won.db" --autoplay --stop-on-outcome --seconds 600
 store "$WORK/lost.db" 2
 shoot level_lost "$WORK/lost.db" --stop-on-outcome --seconds 600
+
+# A recording of clicks and key taps for a W x H window: each EVENT is FRAME:AX,AY:X,Y (a point of
+# the 1920 x 1080 reference canvas: anchor fractions and an offset in canvas units) or FRAME:key:NAME.
+clicks() {  # clicks OUT W H FRAMES EVENT...
+    python3 - "$@" <<'PY'
+import math, sys
+out, w, h, frames = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+scale = math.exp(0.5 * math.log(w / 1920) + 0.5 * math.log(h / 1080))  # the canvas's blend of both
+cw, ch = w / scale, h / scale
+mouse = (0.0, float(h))
+events = {}
+for e in sys.argv[5:]:
+    f, what, arg = e.split(":")
+    events.setdefault(int(f), []).append((what, arg))
+lines = ["quorvane-input 1"] + ["axis " + a for a in ["Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"]]
+for f in range(1, frames + 1):
+    keys = []
+    for what, arg in events.get(f, []):
+        if what == "key":
+            keys.append(arg + ":hdu")
+        else:
+            ax, ay = map(float, what.split(","))
+            x, y = map(float, arg.split(","))
+            mouse = ((ax * cw + x) * scale, (ay * ch + y) * scale)  # from the bottom left
+            keys.append("Mouse0:hdu")
+    axes = " ".join(["0x0p+0"] * 10)
+    lines.append("frame %d mouse %s %s axes %s keys %s" % (f, float.hex(mouse[0]), float.hex(mouse[1]), axes, " ".join(keys)))
+open(out, "w").write("\n".join(lines) + "\n")
+PY
+}
+
+# The menu from a store at STORE, after FRAMES frames of the given clicks.
+menu_shot() {  # menu_shot NAME STORE FRAMES EVENT...
+    name=$1 menustore=$2 frames=$3
+    shift 3
+    clicks "$WORK/$name.rec" 1280 720 "$frames" "$@"
+    cp "$menustore" "$WORK/$name.db"
+    xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --scene 1 --seed 7 --dt 0.0166667 --size 1280x720 \
+        --prefs "$WORK/$name.db" --replay "$WORK/$name.rec" --frames "$frames" --screenshot "$OUT/$name.png" >/dev/null 2>&1
+    echo "$OUT/$name.png"
+}
+
+# The help text in the level, F1 pressed after two and a half seconds.
+clicks "$WORK/help.rec" 1280 720 200 "150:key:F1"
+shoot level_help "$WORK/pistol.db" --replay "$WORK/help.rec" --frames 200
+
+# A fresh store for the shop; one with 14 levels open and 2,600 coins for the level pages.
+"$GAME" --headless --scene 1 --frames 2 --prefs "$WORK/fresh.db" >/dev/null 2>&1
+cp "$WORK/fresh.db" "$WORK/played.db"
+python3 - "$WORK/played.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("UPDATE prefs SET value = 14 WHERE key = 'level'")
+db.execute("UPDATE prefs SET value = 2600 WHERE key = 'TotCoin'")
+db.commit()
+PY
+menu_shot menu_main "$WORK/played.db" 270
+menu_shot menu_shop_locked "$WORK/fresh.db" 270 "40:0.5,0:-190,70"
+menu_shot menu_no_coins "$WORK/fresh.db" 120 "40:0.5,0:-190,70" "70:1,0:-330,200"
+menu_shot menu_levels_1 "$WORK/played.db" 90 "40:1,0:-330,200"
+menu_shot menu_levels_2 "$WORK/played.db" 120 "40:1,0:-330,200" "70:1,0.5:-110,-20"
+menu_shot menu_levels_3 "$WORK/played.db" 150 "40:1,0:-330,200" "70:1,0.5:-110,-20" "100:1,0.5:-110,-20"
+menu_shot menu_quit "$WORK/played.db" 80 "40:key:Escape"
+menu_shot menu_rating "$WORK/played.db" 90 "40:1,0:-555,58" "60:0.5,0.5:120,40"

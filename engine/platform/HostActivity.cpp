@@ -38,4 +38,9 @@ bool HostActivity::Call(std::string_view method, const std::vector<JavaArg>& arg
     return called;
 }
 
+JavaObject HostActivity::Current() const {
+    JavaClass player = JavaBridge::FindClass(settings.playerClass);
+    return player ? player.GetStaticObjectField(settings.activityField, settings.activityType) : JavaObject();
+}
+
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/platform/JavaArg.h"
+#include "engine/platform/JavaObject.h"
 #include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {
@@ -32,6 +33,9 @@ public:
     // One string argument, passed exactly as given.
     bool Call(std::string_view method, std::string_view arg) const;
     bool Call(std::string_view method, const std::vector<JavaArg>& args) const;
+    // The current activity itself, for a caller that passes it on or calls more than void methods;
+    // empty without a VM or an activity.
+    JavaObject Current() const;
 
     const Settings& GetSettings() const { return settings; }
 

@@ -1,8 +1,26 @@
 #include "engine/platform/JavaArg.h"
 
+#include "engine/platform/JavaObject.h"
+
 namespace Engine {
 
+JavaArg JavaArg::Object(const JavaObject& object, std::string type) {
+    JavaArg arg(0);
+    arg.kind = Kind::Object;
+    arg.handle = object.Handle();
+    arg.type = std::move(type);
+    return arg;
+}
+
+JavaArg JavaArg::StringAs(std::string text, std::string type) {
+    JavaArg arg(std::move(text));
+    arg.type = std::move(type);
+    return arg;
+}
+
 std::string_view JavaArg::Signature() const {
+    if (!type.empty())
+        return type;
     switch (kind) {
         case Kind::String:
             return "Ljava/lang/String;";
@@ -12,6 +30,8 @@ std::string_view JavaArg::Signature() const {
             return "Z";
         case Kind::StringArray:
             return "[Ljava/lang/String;";
+        case Kind::Object:
+            return "Ljava/lang/Object;";
     }
     return "";
 }

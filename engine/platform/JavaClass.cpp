@@ -91,18 +91,31 @@ bool JavaClass::CallStaticVoid(std::string_view method, const std::vector<JavaAr
     JniScope jni(ref.Vm(), args);
     if (!jni)
         return false;
-    JNIEnv* env = jni.Env();
     auto owner = static_cast<jclass>(ref.Get());
-    const std::string name = JniScope::JniName(method);
-    const std::string signature = JavaArg::MethodSignature(args);
-    jmethodID id = env->GetStaticMethodID(owner, name.c_str(), signature.c_str());
-    if (jni.Threw() || !id || !jni.IsPublic(owner, id, true))
-        return false;
     std::vector<jvalue> values;
-    if (!jni.Marshal(args, values))
+    jmethodID id = jni.PrepareCall(owner, method, args, "V", true, values);
+    if (!id)
         return false;
-    env->CallStaticVoidMethodA(owner, id, values.data());
+    jni.Env()->CallStaticVoidMethodA(owner, id, values.data());
     return !jni.Threw();
+}
+
+JavaObject JavaClass::CallStaticObject(std::string_view method, const std::vector<JavaArg>& args,
+                                       std::string_view result) const {
+    if (!ref)
+        return {};
+    JniScope jni(ref.Vm(), args);
+    if (!jni)
+        return {};
+    auto owner = static_cast<jclass>(ref.Get());
+    std::vector<jvalue> values;
+    jmethodID id = jni.PrepareCall(owner, method, args, result, true, values);
+    if (!id)
+        return {};
+    jobject value = jni.Env()->CallStaticObjectMethodA(owner, id, values.data());
+    if (jni.Threw())
+        return {};
+    return JavaObject(jni.Keep(value));
 }
 
 }  // namespace Engine

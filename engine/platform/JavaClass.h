@@ -30,6 +30,10 @@ public:
 
     // A new instance through the public constructor whose parameters are exactly the kinds of `args`.
     JavaObject NewObject(const std::vector<JavaArg>& args = {}) const;
+    // Calls the public static method `method` with exactly the parameter kinds of `args` that returns an
+    // object of JNI type `result`; empty when there is none, it threw or gave null.
+    JavaObject CallStaticObject(std::string_view method, const std::vector<JavaArg>& args,
+                                std::string_view result) const;
     // Calls the public static void method `method` with exactly the parameter kinds of `args`.
     bool CallStaticVoid(std::string_view method, const std::vector<JavaArg>& args = {}) const;
 

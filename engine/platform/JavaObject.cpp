@@ -10,19 +10,31 @@ bool JavaObject::CallVoid(std::string_view method, const std::vector<JavaArg>& a
     JniScope jni(ref.Vm(), args);
     if (!jni)
         return false;
-    JNIEnv* env = jni.Env();
     auto self = static_cast<jobject>(ref.Get());
-    jclass type = env->GetObjectClass(self);
-    const std::string name = JniScope::JniName(method);
-    const std::string signature = JavaArg::MethodSignature(args);
-    jmethodID id = env->GetMethodID(type, name.c_str(), signature.c_str());
-    if (jni.Threw() || !id || !jni.IsPublic(type, id, false))
-        return false;
     std::vector<jvalue> values;
-    if (!jni.Marshal(args, values))
+    jmethodID id = jni.PrepareCall(jni.Env()->GetObjectClass(self), method, args, "V", false, values);
+    if (!id)
         return false;
-    env->CallVoidMethodA(self, id, values.data());
+    jni.Env()->CallVoidMethodA(self, id, values.data());
     return !jni.Threw();
+}
+
+JavaObject JavaObject::CallObject(std::string_view method, const std::vector<JavaArg>& args,
+                                  std::string_view result) const {
+    if (!ref)
+        return {};
+    JniScope jni(ref.Vm(), args);
+    if (!jni)
+        return {};
+    auto self = static_cast<jobject>(ref.Get());
+    std::vector<jvalue> values;
+    jmethodID id = jni.PrepareCall(jni.Env()->GetObjectClass(self), method, args, result, false, values);
+    if (!id)
+        return {};
+    jobject value = jni.Env()->CallObjectMethodA(self, id, values.data());
+    if (jni.Threw())
+        return {};
+    return JavaObject(jni.Keep(value));
 }
 
 }  // namespace Engine

@@ -98,6 +98,10 @@ bool JniScope::Marshal(const std::vector<JavaArg>& args, std::vector<jvalue>& ou
             case JavaArg::Kind::Bool:
                 out[i].z = arg.Bool() ? JNI_TRUE : JNI_FALSE;
                 break;
+            case JavaArg::Kind::Object:
+                // A global reference serves as the argument as it is.
+                out[i].l = static_cast<jobject>(arg.Handle());
+                break;
             case JavaArg::Kind::StringArray: {
                 jclass stringClass = env->FindClass("java/lang/String");
                 if (Threw() || !stringClass)
@@ -139,6 +143,17 @@ bool JniScope::IsPublic(jclass owner, jmethodID method, bool isStatic) const {
     env->DeleteLocalRef(reflected);
     constexpr jint kPublic = 0x0001;  // java.lang.reflect.Modifier.PUBLIC
     return (modifiers & kPublic) != 0;
+}
+
+jmethodID JniScope::PrepareCall(jclass owner, std::string_view name, const std::vector<JavaArg>& args,
+                                std::string_view result, bool isStatic, std::vector<jvalue>& values) const {
+    const std::string method = JniName(name);
+    const std::string signature = JavaArg::MethodSignature(args, result);
+    jmethodID id = isStatic ? env->GetStaticMethodID(owner, method.c_str(), signature.c_str())
+                            : env->GetMethodID(owner, method.c_str(), signature.c_str());
+    if (Threw() || !id || !IsPublic(owner, id, isStatic) || !Marshal(args, values))
+        return nullptr;
+    return id;
 }
 
 std::string JniScope::JniName(std::string_view utf8) {

@@ -41,6 +41,10 @@ public:
 
     // Only the public surface of a host class is the game's to call.
     bool IsPublic(jclass owner, jmethodID method, bool isStatic) const;
+    // Finds the public method `name` of `owner` whose parameters are exactly the kinds of `args` and that
+    // returns `result`, and marshals the arguments into `values`; null when either fails.
+    jmethodID PrepareCall(jclass owner, std::string_view name, const std::vector<JavaArg>& args,
+                          std::string_view result, bool isStatic, std::vector<jvalue>& values) const;
 
     // `utf8` in the modified UTF-8 that JNI lookups take.
     static std::string JniName(std::string_view utf8);

@@ -105,6 +105,12 @@ void ParticleSystem::Stop(bool clear) {
         Clear();
 }
 
+void ParticleSystem::SetParticles(const std::vector<Particle>& particles) {
+    live.assign(particles.begin(),
+                particles.begin() + static_cast<std::ptrdiff_t>(
+                                        std::min(particles.size(), static_cast<size_t>(maxParticles))));
+}
+
 void ParticleSystem::Clear() {
     live.clear();
 }

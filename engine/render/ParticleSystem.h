@@ -78,6 +78,9 @@ public:
     int particleCount() const { return static_cast<int>(live.size()); }
     float time() const { return cycleTime; }
     const std::vector<Particle>& particles() const { return live; }
+    // Replaces the live particles (a script that edits them writes them back); beyond maxParticles
+    // the rest are dropped.
+    void SetParticles(const std::vector<Particle>& particles);
     // Colour and size of a particle now, after the over-lifetime curves.
     Vector4 ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;

@@ -171,14 +171,22 @@ bool EventSystem::Usable(const Selectable* s) const {
     return s && s->IsInteractable() && ui && s->laidOutFrame == ui->layoutFrame();
 }
 
+bool EventSystem::Reachable(const Selectable* s) const {
+    if (!Usable(s))
+        return false;
+    // Covered at its centre by another graphic (a dialog's shade): a press could not reach it either.
+    Selectable* hit = nullptr;
+    return !UISystem::Current()->Raycast(s->screenCenter, hit) || hit == s;
+}
+
 Selectable* EventSystem::FirstSelectable() const {
     if (GameObject* go = firstSelected.Get()) {
-        if (auto* s = go->GetComponent<Selectable>(); Usable(s))
+        if (auto* s = go->GetComponent<Selectable>(); Reachable(s))
             return s;
     }
     if (const UISystem* ui = UISystem::Current()) {
         for (const Ref<Selectable>& s : ui->selectables()) {
-            if (Usable(s.Get()))
+            if (Reachable(s.Get()))
                 return s.Get();
         }
     }
@@ -197,7 +205,7 @@ Selectable* EventSystem::Neighbour(const Selectable& from, UINavigation move) co
     float bestScore = 0.f;
     for (const Ref<Selectable>& ref : ui->selectables()) {
         Selectable* s = ref.Get();
-        if (s == &from || !Usable(s))
+        if (s == &from || !Reachable(s))
             continue;
         const Vector2 d = s->screenCenter - from.screenCenter;
         const float along = glm::dot(d, dir);
@@ -215,7 +223,7 @@ Selectable* EventSystem::Neighbour(const Selectable& from, UINavigation move) co
 
 void EventSystem::HandleNavigation(UINavigation move) {
     Selectable* current = selected.Get();
-    if (!Usable(current)) {
+    if (!Reachable(current)) {
         SetSelected(FirstSelectable());
         return;
     }

@@ -13,8 +13,9 @@ namespace Engine {
 // Routes pointer presses and keyboard/gamepad navigation to the UI's widgets, at its Update, against
 // the layout the player last saw. A press goes to the topmost graphic that catches presses; when that
 // graphic belongs to an interactable widget the widget is pressed, and releasing over the same widget
-// clicks it once. Navigation moves the selection between widgets by their screen positions; the
-// first move selects `firstSelected` (or the first widget laid out), submit clicks the selection.
+// clicks it once. Navigation moves the selection between widgets by their screen positions, skipping
+// those covered by another graphic (the buttons behind a dialog); the first move selects
+// `firstSelected` (or the first widget laid out), submit clicks the selection.
 // Input arrives through FeedPointer / FeedNavigation (the input layer, or a test).
 class EventSystem final : public Behaviour {
 public:
@@ -55,6 +56,8 @@ private:
     void Release(Press& p);
     void SetHovered(Selectable* s);
     bool Usable(const Selectable* s) const;
+    // Usable and not covered at its centre by another graphic: navigation moves only between these.
+    bool Reachable(const Selectable* s) const;
     Selectable* FirstSelectable() const;
     Selectable* Neighbour(const Selectable& from, UINavigation move) const;
 

@@ -6,11 +6,18 @@
 
 namespace Quorvane {
 
-// Lets a button open and close panels from data: "Switch" shows `show` and hides `hide`.
+// Lets a button open and close panels from data: "Switch" shows `show` and hides `hide`. With
+// `switchOnEnable` a panel does it itself whenever it is shown, however it was shown.
 class PanelSwitch : public Engine::Behaviour {
 public:
     std::vector<Engine::Ref<Engine::GameObject>> show;
     std::vector<Engine::Ref<Engine::GameObject>> hide;
+    bool switchOnEnable = false;
+
+    void OnEnable() override {
+        if (switchOnEnable)
+            Switch();
+    }
 
     void Switch() {
         for (const auto& o : hide) {
@@ -26,6 +33,7 @@ public:
     static void Describe(Engine::TypeInfo<PanelSwitch>& t) {
         t.Field("show", &PanelSwitch::show)
             .Field("hide", &PanelSwitch::hide)
+            .Field("switchOnEnable", &PanelSwitch::switchOnEnable)
             .Message("Switch", &PanelSwitch::Switch);
     }
 };

@@ -28,6 +28,11 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.prefsPath, "p.db");
     EXPECT_EQ(o.summaryPath, "s.json");
+
+    Quorvane::Options campaign;
+    ASSERT_TRUE(Quorvane::ParseCommandLine({"--campaign", "3"}, campaign, error)) << error;
+    EXPECT_EQ(campaign.campaign, 3);
+    EXPECT_TRUE(campaign.autoplay) << "a campaign is the bot's";
 }
 
 TEST(CommandLineTest, RefusesUnknownOptionsAndMalformedValuesNamingThem) {
@@ -35,10 +40,11 @@ TEST(CommandLineTest, RefusesUnknownOptionsAndMalformedValuesNamingThem) {
         std::vector<std::string> args;
         const char* named;
     };
-    for (const Case& c : {Case{{"--bogus"}, "--bogus"}, Case{{"--frames", "ten"}, "--frames"},
-                          Case{{"--frames", "-1"}, "--frames"}, Case{{"--dt", "0"}, "--dt"},
-                          Case{{"--dt", "nan"}, "--dt"}, Case{{"--scene"}, "--scene"},
-                          Case{{"--seed", "1.5"}, "--seed"}, Case{{"--seconds", "1e999"}, "--seconds"}}) {
+    for (const Case& c :
+         {Case{{"--bogus"}, "--bogus"}, Case{{"--frames", "ten"}, "--frames"},
+          Case{{"--frames", "-1"}, "--frames"}, Case{{"--dt", "0"}, "--dt"}, Case{{"--dt", "nan"}, "--dt"},
+          Case{{"--scene"}, "--scene"}, Case{{"--seed", "1.5"}, "--seed"},
+          Case{{"--seconds", "1e999"}, "--seconds"}, Case{{"--campaign", "0"}, "--campaign"}}) {
         Quorvane::Options o;
         std::string error;
         EXPECT_FALSE(Quorvane::ParseCommandLine(c.args, o, error)) << c.named;
@@ -70,7 +76,7 @@ TEST(QuorvaneTest, HeadlessRunWritesItsSummary) {
     ASSERT_FALSE(s.is_discarded());
     EXPECT_EQ(s["frames"], 10);
     EXPECT_EQ(s["seed"], 7);
-    EXPECT_EQ(s["scene"], 0);
+    EXPECT_EQ(s["scene"], 1) << "the start scene moves on to the menu at once";
     EXPECT_NEAR(s["gameSeconds"].get<double>(), 10.0 / 60.0, 1e-5);
     for (const char* key : {"version", "realSeconds", "frameMs", "timeScale", "prefs"})
         EXPECT_TRUE(s.contains(key)) << key;

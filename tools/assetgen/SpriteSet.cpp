@@ -248,6 +248,19 @@ void Menu(OutputTree& out) {
     coin.Ring(32.f, 32.f, 18.f, 2.f, Vector4(0.85f, 0.6f, 0.12f, 1.f));
     coin.Polygon({{32.f, 18.f}, {42.f, 32.f}, {32.f, 46.f}, {22.f, 32.f}}, Vector4(1.f, 0.93f, 0.6f, 1.f));
     Save(out, "sprites/ui/coin.png", coin);
+    // The rating dialog's stars: a gold one for a given star, a dim one for the rest.
+    std::vector<Vector2> starPoints;
+    for (int i = 0; i < 10; ++i) {
+        const float a = static_cast<float>(i) * kPi / 5.f;
+        const float r = i % 2 == 0 ? 30.f : 12.5f;
+        starPoints.push_back({32.f + std::sin(a) * r, 34.f - std::cos(a) * r});
+    }
+    Image star(64, 64);
+    star.Polygon(starPoints, kGold);
+    Save(out, "sprites/ui/star.png", star);
+    Image starEmpty(64, 64);
+    starEmpty.Polygon(starPoints, Alpha(kWhite, 0.25f));
+    Save(out, "sprites/ui/star_empty.png", starEmpty);
     auto button = [&](const std::string& name, Vector4 top, Vector4 bottom) {
         Image im(256, 80);
         Image face(256, 80);

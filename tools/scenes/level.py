@@ -259,6 +259,13 @@ ui = {"name": "LevelUI", "layer": "UI", "components": [{"type": "Canvas", "sortO
                extra=[{"type": "PanelSwitch", "hide": [{"ref": "LevelUI/ResumePanel"}]}]),
         button("Home", "HOME", [0.5,0.5], [200, -160], [340, 120], [gm("home")])]),
 ]}
+# F1 shows and hides the controls of the scheme in use.
+ui["children"].append({"name": "HelpBackdrop", "components": [rt([0.5, 0.5], [0, -40], [960, 330]),
+    {"type": "Image", "sprite": "sprites/ui/panel.png", "color": [0.05, 0.07, 0.09, 0.85], "enabled": False, "raycastTarget": False}],
+    "children": [{"name": "Help", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-60, -40]},
+        {"type": "Text", "text": "", "fontSize": 32, "alignment": 3, "bold": True, "wrap": False, "lineSpacing": 1.25},
+        {"type": "ControlsHelper", "backdrop": {"ref": "LevelUI/HelpBackdrop"}}]}]})
+ui["children"].append(label("HelpHint", "F1  HELP", [0, 0], [130, 96], [200, 48], fs=28, color=[1, 1, 1, 0.7]))
 objs.append(ui)
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes", "level.json")
 with open(OUT, "w") as f:

@@ -6,6 +6,7 @@
 #include "game/kit/weapons/FirstPersonWeaponSway.h"
 #include "game/kit/weapons/Melee.h"
 #include "game/kit/weapons/Projectile.h"
+#include "game/kit/weapons/SecureCam.h"
 #include "game/kit/weapons/Shell.h"
 #include "game/kit/weapons/WeaponsManager.h"
 
@@ -17,6 +18,7 @@ void RegisterKitWeaponComponents(Engine::Registry& registry) {
     registry.Register<FirstPersonWeaponSway>("FirstPersonWeaponSway");
     registry.Register<Melee>("Melee");
     registry.Register<Projectile>("Projectile");
+    registry.Register<SecureCam>("SecureCam");
     registry.Register<Shell>("Shell");
     registry.Register<WeaponsManager>("WeaponsManager");
 }

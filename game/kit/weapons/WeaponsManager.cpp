@@ -101,7 +101,7 @@ void WeaponsManager::ResetStatics() {
 
 void WeaponsManager::Awake() {
     // The sway's shared state outlives its level: a shot's clip frozen by the last level's result
-    // panel would hold this rack's first draw for good.
+    // panel, or a change or zoom left half done, would hold this rack's first draw for good.
     SwayState::Reset();
     weaponIndex = -1;
     weaponsCount = 0;
@@ -137,14 +137,16 @@ void WeaponsManager::Start() {
             go->SetActive(false);
     }
 
-    // The menu's chosen gun trades places with slot 0 on every pass, as the shop has always done.
-    const int g = Engine::Prefs::GetInt("Gun", 1);
+    // Each slot is available exactly when the shop's key of its own gun says it was bought; the gun
+    // chosen in the menu, when owned, trades places with slot 0 so the level starts with it. (The menu
+    // writes "Gun" for a locked gun too, which must not hand that gun over.)
     for (int i = 0; i < size(); ++i) {
-        if (g >= 1 && g <= size())
-            std::swap(weapons[0], weapons[static_cast<size_t>(g - 1)]);
         weapons[static_cast<size_t>(i)].available =
             Engine::Prefs::GetString("BGun" + std::to_string(i + 1)) == "true";
     }
+    const int g = Engine::Prefs::GetInt("Gun", 1);
+    if (g > 1 && g <= size() && weapons[static_cast<size_t>(g - 1)].available)
+        std::swap(weapons[0], weapons[static_cast<size_t>(g - 1)]);
 
     for (int i = 0; i < size(); ++i) {
         if (weapons[static_cast<size_t>(i)].available) {

@@ -5,6 +5,8 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
 #include "game/frontend/AdvertisingSystem.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/ShareIntent.h"
 #include "tests/game/level/LevelFixture.h"
 
 using Quorvane::AdvertisingSystem;
@@ -73,6 +75,29 @@ TEST_F(HostActivityCalls, WithoutAnActivityAFailedLevelStillShowsItsPanelAndFree
     EXPECT_EQ(Engine::Time::timeScale, 0.f);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "ShowCpVideoAd---"));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+    EXPECT_EQ(Engine::JavaBridge::LiveReferences(), references);
+}
+
+TEST_F(HostActivityCalls, TheShareButtonStartsAChooserForAPlainTextSendAtTheEndOfTheFrame) {
+    auto* menu = Engine::GameObject::Create("Menu")->AddComponent<Quorvane::MainMenu>();
+    menu->storeLink = "https://quorvane.example.org/";
+    Frames(1);
+    host.CallStaticVoid("reset");
+    menu->Share();
+    EXPECT_EQ(Calls(), "") << "it waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(Calls(), "startActivity;");
+    EXPECT_EQ(
+        host.GetStaticStringField("lastArgument").value_or(""),
+        "android.intent.action.CHOOSER null {} title=Share Via target=[android.intent.action.SEND text/plain "
+        "{android.intent.extra.SUBJECT=Quorvane, android.intent.extra.TEXT=https://quorvane.example.org/}]");
+    EXPECT_EQ(Engine::JavaBridge::LiveReferences(), references) << "every reference is released";
+
+    // Without an activity nothing is started and nothing leaks.
+    host.CallStaticVoid("uninstall");
+    host.CallStaticVoid("reset");
+    EXPECT_FALSE(Quorvane::ShareIntent::Send("https://quorvane.example.org/", {}));
+    EXPECT_EQ(Calls(), "");
     EXPECT_EQ(Engine::JavaBridge::LiveReferences(), references);
 }
 

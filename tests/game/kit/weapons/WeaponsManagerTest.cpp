@@ -58,10 +58,13 @@ TEST_F(Rack, TheShopPicksTheSlotsOnTheFirstFrame) {
     };
     const std::vector<Case> cases = {
         {"fresh install", 1, {1, 2}, 5, {true, true, false, false, false}, "Crowbar0"},
-        // An odd count leaves the chosen gun at position 0 with the flag of its own key; the slot
-        // object from position 0 lands at 3 and keeps the flag it had before the shop.
-        {"gun 4, odd count", 4, {4}, 5, {true, false, false, true, false}, "AssaultRifle2"},
-        {"gun 4, even count", 4, {1, 4}, 6, {true, false, false, true, false, false}, "Crowbar0"},
+        // The chosen owned gun trades places with slot 0; each slot keeps its own gun's flag.
+        {"gun 4 bought", 4, {1, 2, 4}, 5, {true, true, false, true, false}, "AssaultRifle2"},
+        {"gun 4, even count", 4, {1, 4}, 6, {true, false, false, true, false, false}, "AssaultRifle2"},
+        {"gun 4 alone", 4, {4}, 5, {true, false, false, false, false}, "AssaultRifle2"},
+        // The menu writes "Gun" for a locked gun too: the level starts with the first owned gun.
+        {"locked crossbow chosen", 3, {1, 2}, 5, {true, true, false, false, false}, "Crowbar0"},
+        {"locked shotgun chosen", 5, {2}, 5, {false, true, false, false, false}, "Pistol1"},
         {"slots from 5 on", 1, {1, 2, 3, 4, 5}, 7, {true, true, true, true, true, false, false}, "Crowbar0"},
     };
     for (const Case& c : cases) {
@@ -70,7 +73,8 @@ TEST_F(Rack, TheShopPicksTheSlotsOnTheFirstFrame) {
         WeaponsManager* m = MakeRack(c.slots);
         Frames(2);
         EXPECT_EQ(Available(m), c.available) << c.what;
-        EXPECT_EQ(WeaponsManager::weaponIndex, 0) << c.what;
+        const auto first = std::find(c.available.begin(), c.available.end(), true) - c.available.begin();
+        EXPECT_EQ(WeaponsManager::weaponIndex, first) << c.what;
         EXPECT_EQ(Current(), c.current) << c.what;
         EXPECT_TRUE(WeaponsManager::weaponGo->activeSelf()) << c.what;
         EXPECT_EQ(KitLinks::weapons.Get(), static_cast<IWeaponsManager*>(m)) << c.what;
