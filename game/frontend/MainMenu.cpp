@@ -7,6 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/RefField.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/Time.h"

@@ -54,6 +54,8 @@ protected:
         Quorvane::Options options;
         options.headless = true;
         options.autoplay = autoplay;
+        // One level's campaign: the bot leaves the result panel's buttons to the test.
+        options.campaign = autoplay ? 1 : 0;
         modules = std::make_unique<Quorvane::GameModules>(runtime, options);
         ASSERT_TRUE(loader.LoadBuildList());
         Quorvane::FirstRun::Apply();
