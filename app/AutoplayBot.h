@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/core/RuntimeModule.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 
 namespace Engine {
 class GameObject;

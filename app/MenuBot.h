@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/core/RuntimeModule.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Json.h"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/render/OverlayBatch.h"
 
 namespace Engine {

@@ -9,7 +9,7 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {

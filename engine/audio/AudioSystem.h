@@ -5,10 +5,10 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Ref.h"
 #include "engine/core/RuntimeModule.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 
 namespace Engine {
 

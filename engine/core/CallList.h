@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/Value.h"
 

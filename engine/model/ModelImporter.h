@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/core/Ref.h"
 #include "engine/geometry/Mesh.h"
+#include "engine/object/Ref.h"
 #include "engine/render/Material.h"
 
 namespace Engine {

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"

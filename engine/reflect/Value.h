@@ -3,8 +3,8 @@
 #include <string>
 #include <variant>
 
-#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 
 namespace Engine {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/object/Ref.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenPath.h"
 

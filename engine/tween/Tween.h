@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 #include "engine/tween/Easing.h"
 
 namespace Engine {

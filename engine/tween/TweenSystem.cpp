@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 namespace Engine {
 

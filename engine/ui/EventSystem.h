@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvents.h"

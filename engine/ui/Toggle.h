@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/CallList.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "engine/ui/Selectable.h"
 

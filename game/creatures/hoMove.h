@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "engine/tween/PathTween.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/GNLEvent.h"
 #include "game/kit/player/Health.h"

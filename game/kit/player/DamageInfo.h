@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/object/Ref.h"
 #include "game/kit/player/EDamageType.h"
 
 namespace Gunline {

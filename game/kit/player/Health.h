@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/GNLEvent.h"
 #include "game/kit/player/DamageHandler.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {

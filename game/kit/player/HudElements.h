@@ -2,8 +2,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/KitLinks.h"
 #include "game/kit/player/Crosshair.h"

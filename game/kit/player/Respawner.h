@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/GNLEvent.h"
 #include "game/kit/player/ESpawnMode.h"

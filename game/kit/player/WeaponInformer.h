@@ -3,7 +3,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 
 namespace Engine {

@@ -7,11 +7,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Sequence.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 #include "game/kit/input/ActionHandler.h"
 #include "game/kit/utils/EmptyHost.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/SwayState.h"
 #include "game/kit/player/Crosshair.h"

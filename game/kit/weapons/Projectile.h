@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/object/Ref.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/weapons/Shell.h"

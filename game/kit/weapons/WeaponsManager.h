@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/KitLinks.h"

@@ -1,4 +1,4 @@
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 namespace Engine {
 
