@@ -1,15 +1,21 @@
 #include "game/kit/player/FirstPersonController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Terrain.h"
 #include "game/kit/input/GNLInputManager.h"
 #include "game/kit/input/SwayState.h"
 #include "game/kit/player/CameraHeadBob.h"
@@ -29,6 +35,11 @@ float Wrap360(float angle) {
 float Round3(float v) {
     return std::nearbyint(v * 1000.f) / 1000.f;
 }
+std::string Coordinates(Engine::Vector3 p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f, %.2f, %.2f", p.x, p.y, p.z);
+    return text;
+}
 }  // namespace
 
 void FirstPersonController::Awake() {
@@ -44,6 +55,7 @@ void FirstPersonController::Awake() {
 void FirstPersonController::Start() {
     m_Transform = transform();
     cameraTransform = PlayerCamera::m_Transform();
+    terrain = Engine::FindObjectOfType<Engine::Terrain>();
 }
 
 void FirstPersonController::OnEnable() {
@@ -73,12 +85,36 @@ void FirstPersonController::Update() {
 void FirstPersonController::FixedUpdate() {
     if (!controller)
         return;
+    KeepOnTerrain();
     GroundedAndFalling();
     Movement();
     FootstepAudio();
     if (!isClimbing && !isGrounded && !isJumping && prevGrounded)
         moveDirection.y = 0.f;
     prevGrounded = isGrounded;
+}
+
+// The last guard against leaving the world: feet found well below the ground go back onto it.
+void FirstPersonController::KeepOnTerrain() {
+    const Engine::Terrain* ground = terrain.Get();
+    const Engine::CharacterController* cc = controller.Get();
+    if (!ground || !ground->isActiveAndEnabled())
+        return;
+    Engine::Transform* t = transform();
+    const Engine::Vector3 at = t->position();
+    const float toFeet = cc->center.y - 0.5f * std::max(cc->height, 2.f * cc->radius);
+    if (at.y + toFeet >= ground->SampleHeight(at) - kBelowGroundTolerance && std::isfinite(at.y))
+        return;
+    const Engine::Bounds area = ground->worldBounds();
+    Engine::Vector3 back(std::clamp(at.x, area.min().x, area.max().x), 0.f,
+                         std::clamp(at.z, area.min().z, area.max().z));
+    back.y = ground->SampleHeight(back) - toFeet + cc->skinWidth;
+    t->SetPosition(back);
+    moveDirection = Engine::Vector3(0, 0, 0);
+    isFalling = false;
+    fallingDist = 0.f;
+    Engine::Log::Warning("Player fell below the terrain at (" + Coordinates(at) +
+                         "); put back on the ground at (" + Coordinates(back) + ")");
 }
 
 void FirstPersonController::GroundedAndFalling() {
