@@ -94,12 +94,13 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
     runtime.AddModule(audio.get(), 50);
     runtime.AddModule(&kills, 999);
     runtime.AddModule(&prefsCommit, 1000);
+    runtime.AddModule(&unsavedNotice, 1001);
 }
 
 GameModules::~GameModules() {
     for (Engine::RuntimeModule* m : std::initializer_list<Engine::RuntimeModule*>{
              &uiBridge, &ui, renderer.get(), &bot, &input, &uiInput, &physics, &nav, &tweens, &animations,
-             audio.get(), &kills, &prefsCommit}) {
+             audio.get(), &kills, &prefsCommit, &unsavedNotice}) {
         if (m)
             runtime.RemoveModule(m);
     }

@@ -8,6 +8,7 @@
 #include "app/KillTally.h"
 #include "app/TouchControlsOverlay.h"
 #include "app/UiInputFeed.h"
+#include "app/UnsavedProgressNotice.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -58,6 +59,7 @@ private:
     AutoplayBot bot{input};
     KillTally kills;
     Engine::PrefsFrameCommit prefsCommit;
+    UnsavedProgressNotice unsavedNotice;
 };
 
 }  // namespace Quorvane

@@ -123,7 +123,11 @@ int Run(Quorvane::Options o) {
                         Quorvane::LevelReport::Kills());
         }
         const double realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        Engine::Prefs::Save();
+        if (!Engine::Prefs::Save() && Engine::Prefs::UnsavedCount() > 0) {
+            std::fprintf(stderr, "quorvane: the progress of this run is not saved in %s (%s)\n",
+                         Engine::Prefs::Path().c_str(), Engine::Prefs::WriteError().c_str());
+            status = 3;
+        }
         if (!o.screenshotPath.empty()) {
             if (!modules.render() || !modules.render()->SaveScreenshot(o.screenshotPath, error)) {
                 std::fprintf(stderr, "quorvane: --screenshot: %s\n",

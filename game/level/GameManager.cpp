@@ -169,10 +169,11 @@ void GameManager::pop() {
     AdvertisingSystem::ShowCpVideoAd();
     score = dinoKilled * 200;
     bonus = dinoKilled * 50;
+    // Written as a raise and an increment, so another copy of the game on the same store loses nothing.
     if (MainMenu::currentLevel >= Prefs::GetInt(ProgressKeys::Level)) {
-        Prefs::SetInt(ProgressKeys::Level, MainMenu::currentLevel + 1);
+        Prefs::RaiseInt(ProgressKeys::Level, MainMenu::currentLevel + 1);
     }
-    Prefs::SetInt(ProgressKeys::TotCoin, Prefs::GetInt(ProgressKeys::TotCoin) + score + bonus);
+    Prefs::AddInt(ProgressKeys::TotCoin, score + bonus);
     Prefs::SetInt(ProgressKeys::TakeHealth, 0);
     if (F_succed_panel)
         F_succed_panel->SetActive(true);
