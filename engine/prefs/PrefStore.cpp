@@ -160,18 +160,18 @@ OpenOutcome OpenFile(const std::string& path, sqlite3*& db,
     if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         const OpenOutcome outcome = Failure(handle, existed, "cannot open", reason);
-        sqlite3_close(handle);
+        sqlite3_close_v2(handle);
         return outcome;
     }
     auto fail = [&](const std::string& what) {
         const OpenOutcome outcome = Failure(handle, existed, what, reason);
-        sqlite3_close(handle);
+        sqlite3_close_v2(handle);
         rows.clear();
         return outcome;
     };
     auto damaged = [&](const std::string& why) {
         reason = why;
-        sqlite3_close(handle);
+        sqlite3_close_v2(handle);
         rows.clear();
         return OpenOutcome::Damaged;
     };
@@ -191,7 +191,7 @@ OpenOutcome OpenFile(const std::string& path, sqlite3*& db,
             return fail("cannot set journal mode");
         if (ColumnText(mode.get(), 0) != "wal") {
             reason = "journal mode stays " + ColumnText(mode.get(), 0);
-            sqlite3_close(handle);
+            sqlite3_close_v2(handle);
             return OpenOutcome::Unavailable;
         }
     }
@@ -214,7 +214,7 @@ OpenOutcome OpenFile(const std::string& path, sqlite3*& db,
     if (version == 0 && empty) {
         if (!CreateSchema(handle)) {
             reason = std::string("cannot create table: ") + sqlite3_errmsg(handle);
-            sqlite3_close(handle);
+            sqlite3_close_v2(handle);
             return OpenOutcome::Unavailable;
         }
     } else if (version != kSchemaVersion) {
