@@ -68,12 +68,13 @@ int Run(Quorvane::Options o) {
                 o.seconds = 10.0;  // A run that ends by itself.
         }
         std::string error;
-        if (!o.recordPath.empty() && !modules.inputSystem().StartRecording(o.recordPath, error)) {
-            std::fprintf(stderr, "quorvane: --record: %s\n", error.c_str());
-            return 2;
-        }
+        // The replay is read whole before a recording may create or truncate any file.
         if (!o.replayPath.empty() && !modules.inputSystem().StartReplay(o.replayPath, error)) {
             std::fprintf(stderr, "quorvane: --replay: %s\n", error.c_str());
+            return 2;
+        }
+        if (!o.recordPath.empty() && !modules.inputSystem().StartRecording(o.recordPath, error)) {
+            std::fprintf(stderr, "quorvane: --record: %s\n", error.c_str());
             return 2;
         }
         if (!loader.LoadBuildList())

@@ -283,6 +283,11 @@ PrefStore::PrefStore(const std::string& path) : path(path) {
         return;
     }
     std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        // A folder is never the player's store to replace: it is left exactly as it is.
+        Log::Error("Prefs: '" + path + "' is a folder, not a store file; keeping preferences in memory only");
+        return;
+    }
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty())
         fs::create_directories(parent, ec);

@@ -35,10 +35,16 @@ TEST(CommandLineTest, RefusesUnknownOptionsAndMalformedValuesNamingThem) {
         std::vector<std::string> args;
         const char* named;
     };
-    for (const Case& c : {Case{{"--bogus"}, "--bogus"}, Case{{"--frames", "ten"}, "--frames"},
-                          Case{{"--frames", "-1"}, "--frames"}, Case{{"--dt", "0"}, "--dt"},
-                          Case{{"--dt", "nan"}, "--dt"}, Case{{"--scene"}, "--scene"},
-                          Case{{"--seed", "1.5"}, "--seed"}, Case{{"--seconds", "1e999"}, "--seconds"}}) {
+    for (const Case& c :
+         {Case{{"--bogus"}, "--bogus"}, Case{{"--frames", "ten"}, "--frames"},
+          Case{{"--frames", "-1"}, "--frames"}, Case{{"--dt", "0"}, "--dt"}, Case{{"--dt", "nan"}, "--dt"},
+          Case{{"--dt", "1e-50"}, "--dt"}, Case{{"--dt", "0.00001"}, "--dt"}, Case{{"--scene"}, "--scene"},
+          Case{{"--seed", "1.5"}, "--seed"}, Case{{"--seconds", "1e999"}, "--seconds"},
+          // Paths that would destroy what the run reads.
+          Case{{"--prefs", ::testing::TempDir()}, "--prefs"},
+          Case{{"--record", "r.txt", "--replay", "./r.txt"}, "--record"},
+          Case{{"--prefs", "p.db", "--summary", "p.db"}, "--summary"},
+          Case{{"--log", "./p.db", "--prefs", "p.db"}, "--log"}}) {
         Quorvane::Options o;
         std::string error;
         EXPECT_FALSE(Quorvane::ParseCommandLine(c.args, o, error)) << c.named;

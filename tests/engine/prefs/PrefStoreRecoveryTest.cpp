@@ -111,6 +111,18 @@ TEST_F(PrefStoreRecoveryTest, CorruptPageIsMovedAside) {
     ExpectFreshWorkingStore(path);
 }
 
+TEST_F(PrefStoreRecoveryTest, AFolderNamedAsTheStoreIsLeftAlone) {
+    const std::string path = PathOf("saves");
+    std::filesystem::create_directories(path);
+    WriteFile(path + "/mine.txt", "the player's own file");
+    Engine::Log::Capture cap;
+    PrefStore store(path);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "is a folder"));
+    EXPECT_EQ(ReadFile(path + "/mine.txt"), "the player's own file");
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+}
+
 TEST_F(PrefStoreRecoveryTest, FileLockedByAnotherCopyOfTheGameIsLeftAlone) {
     const std::string path = PathOf("prefs.sqlite3");
     {
