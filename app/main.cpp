@@ -20,7 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/frontend/MainMenu.h"
 #include "game/shared/FirstRun.h"
-#include "game/shared/ProgressKeys.h"
+#include "game/shared/StoredProgress.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void OnSignal(int) {
 void PrepareLevel(const Quorvane::Options& o) {
     Quorvane::FirstRun::Apply();
     Quorvane::MainMenu::currentLevel =
-        o.level > 0 ? o.level : Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level);
+        o.level > 0 ? Quorvane::StoredProgress::Playable(o.level) : Quorvane::StoredProgress::PlayableLevel();
 }
 
 int Run(Quorvane::Options o) {

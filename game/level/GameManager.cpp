@@ -16,6 +16,7 @@
 #include "game/kit/player/IHealth.h"
 #include "game/level/RandomObjects.h"
 #include "game/shared/ProgressKeys.h"
+#include "game/shared/StoredProgress.h"
 
 namespace Quorvane {
 
@@ -53,7 +54,7 @@ void GameManager::Start() {
 
     // The third child marks every fifth unlocked level.
     if (Engine::Transform* third = F_player->transform()->GetChild(2)) {
-        third->gameObject()->SetActive(Prefs::GetInt(ProgressKeys::Level) % 5 == 0);
+        third->gameObject()->SetActive(StoredProgress::UnlockedLevel() % 5 == 0);
     }
     Invoke("OnScripts", 2.f);
     Engine::Time::timeScale = 1.f;
@@ -170,7 +171,7 @@ void GameManager::pop() {
     score = dinoKilled * 200;
     bonus = dinoKilled * 50;
     // Written as a raise and an increment, so another copy of the game on the same store loses nothing.
-    if (MainMenu::currentLevel >= Prefs::GetInt(ProgressKeys::Level)) {
+    if (MainMenu::currentLevel >= StoredProgress::UnlockedLevel()) {
         Prefs::RaiseInt(ProgressKeys::Level, MainMenu::currentLevel + 1);
     }
     Prefs::AddInt(ProgressKeys::TotCoin, score + bonus);
