@@ -6,6 +6,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/input/InputMapping.h"
+#include "engine/io/UserFolders.h"
 #include "engine/model/ModelImporter.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -26,7 +27,7 @@ namespace Quorvane {
 namespace {
 Engine::NavMeshSystemSettings NavSettings() {
     Engine::NavMeshSystemSettings s;
-    s.cacheFolder = std::string(QUORVANE_GENERATED_ASSETS_DIR) + "/navcache";
+    s.cacheFolder = Engine::UserFolders::Cache() + "/navcache";
     return s;
 }
 
@@ -54,6 +55,7 @@ std::unique_ptr<Engine::Renderer> OpenRenderer(Options o) {
     config.height = o.height;
     config.fullscreen = o.fullscreen;
     config.headless = o.headless;
+    config.screenshotFolder = Engine::UserFolders::Data() + "/screenshots";
     std::string error;
     std::unique_ptr<Engine::Renderer> r = Engine::Renderer::Create(config, error);
     if (r || o.headless)
