@@ -94,7 +94,8 @@ void FirstPersonController::FixedUpdate() {
     prevGrounded = isGrounded;
 }
 
-// The last guard against leaving the world: feet found well below the ground go back onto it.
+// The last guard against leaving the world: the terrain's edge holds like a wall, and feet found
+// well below the ground go back onto it.
 void FirstPersonController::KeepOnTerrain() {
     const Engine::Terrain* ground = terrain.Get();
     const Engine::CharacterController* cc = controller.Get();
@@ -102,19 +103,24 @@ void FirstPersonController::KeepOnTerrain() {
         return;
     Engine::Transform* t = transform();
     const Engine::Vector3 at = t->position();
-    const float toFeet = cc->center.y - 0.5f * std::max(cc->height, 2.f * cc->radius);
-    if (at.y + toFeet >= ground->SampleHeight(at) - kBelowGroundTolerance && std::isfinite(at.y))
-        return;
     const Engine::Bounds area = ground->worldBounds();
-    Engine::Vector3 back(std::clamp(at.x, area.min().x, area.max().x), 0.f,
-                         std::clamp(at.z, area.min().z, area.max().z));
-    back.y = ground->SampleHeight(back) - toFeet + cc->skinWidth;
-    t->SetPosition(back);
+    const float inset = std::min(cc->radius, 0.5f * std::min(area.size().x, area.size().z));
+    Engine::Vector3 inside(std::clamp(at.x, area.min().x + inset, area.max().x - inset), at.y,
+                           std::clamp(at.z, area.min().z + inset, area.max().z - inset));
+    const float toFeet = cc->center.y - 0.5f * std::max(cc->height, 2.f * cc->radius);
+    const float surface = ground->SampleHeight(inside);
+    if (std::isfinite(at.y) && inside.y + toFeet >= surface - kBelowGroundTolerance) {
+        if (inside.x != at.x || inside.z != at.z)
+            t->SetPosition(inside);
+        return;
+    }
+    inside.y = surface - toFeet + cc->skinWidth;
+    t->SetPosition(inside);
     moveDirection = Engine::Vector3(0, 0, 0);
     isFalling = false;
     fallingDist = 0.f;
     Engine::Log::Warning("Player fell below the terrain at (" + Coordinates(at) +
-                         "); put back on the ground at (" + Coordinates(back) + ")");
+                         "); put back on the ground at (" + Coordinates(inside) + ")");
 }
 
 void FirstPersonController::GroundedAndFalling() {

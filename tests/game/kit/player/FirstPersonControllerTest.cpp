@@ -209,6 +209,14 @@ TEST_F(FirstPersonControllerTest, APlayerBelowTheTerrainIsPutBackOnItAndItIsLogg
     EXPECT_NEAR(feet.y, 3.f, 0.2f) << "back on the ground at its height";
     EXPECT_NEAR(feet.x, 4.f, 1e-3f);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+
+    // The terrain's edge holds like a wall: a player past it is back inside by the next step.
+    player->transform()->SetPosition(Vector3(25, 3.2f, -30));
+    Frames(1);
+    const Vector3 kept = player->transform()->position();
+    const float radius = controller->m_Controller()->radius;
+    EXPECT_NEAR(kept.x, 16.f - radius, 1e-3f);
+    EXPECT_NEAR(kept.z, -16.f + radius, 1e-3f);
 }
 
 }  // namespace
