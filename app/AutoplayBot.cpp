@@ -24,6 +24,7 @@ constexpr float kSwitchAfter = 18.f;   ///< Seconds of firing without a kill bef
 constexpr float kKnifeRange = 1.6f;    ///< How close the bot walks in to strike with the knife.
 constexpr float kSafeToSwitch = 25.f;  ///< Changes gun after a kill only with no creature nearer.
 constexpr int kPressAgainEvery = 10;   ///< Frames between presses of a key a busy gun may not take.
+constexpr float kGoAroundAfter = 3.f;  ///< Seconds a target stays hidden before the bot steps sideways.
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine::InputSystem& in) : input(in) {}
@@ -145,9 +146,14 @@ void AutoplayBot::PollInput() {
         if (distance > kKnifeRange)
             script.HoldKey(Engine::KeyCode::W);
     } else {
-        if (distance > kFireRange * 0.8f)
+        // A creature behind a hill or a tree is walked towards, and after a while around, until it shows.
+        outOfSight = targetInSight ? 0.f : outOfSight + Engine::Time::unscaledDeltaTime;
+        if (distance > kFireRange * 0.8f || (!targetInSight && distance > kCloseRange))
             script.HoldKey(Engine::KeyCode::W);
-        if (distance < kCloseRange)
+        if (outOfSight > kGoAroundAfter)
+            script.HoldKey(std::fmod(outOfSight, 2.f * kGoAroundAfter) < kGoAroundAfter ? Engine::KeyCode::D
+                                                                                        : Engine::KeyCode::A);
+        if (distance < kCloseRange && targetInSight)
             script.HoldKey(Engine::KeyCode::S);
     }
     // Short presses: single-shot guns need the trigger let go between shots.

@@ -37,6 +37,7 @@ private:
     bool rotateDue = false;         ///< A kill asks for the next gun once nothing is close.
     int drySlot = kNoSwitch;        ///< The slot last counted as dry, so each dry gun counts once.
     int dryGuns = 0;                ///< Guns found with no ammunition in a row; all of them leaves the knife.
+    float outOfSight = 0.f;         ///< Seconds the target has been hidden behind the ground or a tree.
 };
 
 }  // namespace Quorvane
