@@ -4,7 +4,10 @@ JOBS      ?= $(shell nproc)
 RUN_ARGS  ?= --scene 2 --level 1
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all bootstrap configure build run test bench test-asan clean format
+FUZZ_SECONDS ?= 20
+FUZZERS   := json_document scene_loader input_mapping replay image sound gltf nav_cache
+
+.PHONY: all bootstrap configure build run test bench test-asan fuzz soak clean format
 
 all: build
 
@@ -33,8 +36,28 @@ test-asan: bootstrap
 	cmake --build $(BUILD)-asan --parallel $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure --parallel $(JOBS)
 
+# Each libFuzzer harness of tests/fuzz for FUZZ_SECONDS, from its seeds, with both sanitizers.
+fuzz:
+	@tools/bootstrap.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUORVANE_FUZZ=ON -DQUORVANE_TESTS=OFF -DQUORVANE_BENCH=OFF
+	cmake --build $(BUILD)-fuzz --parallel $(JOBS) --target fuzzers
+	@mkdir -p $(BUILD)-fuzz/corpus/nav_cache && $(BUILD)-fuzz/tests/fuzz/fuzz_nav_seed $(BUILD)-fuzz/corpus/nav_cache/arena.bin
+	@for f in $(FUZZERS); do \
+	  mkdir -p $(BUILD)-fuzz/corpus/$$f; \
+	  echo "== fuzz_$$f for $(FUZZ_SECONDS) s"; \
+	  $(BUILD)-fuzz/tests/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -max_len=262144 \
+	    -artifact_prefix=$(BUILD)-fuzz/fuzz_$$f- -print_final_stats=1 \
+	    $(BUILD)-fuzz/corpus/$$f tests/fuzz/corpus/$$f 2>$(BUILD)-fuzz/fuzz_$$f.log || { tail -40 $(BUILD)-fuzz/fuzz_$$f.log; exit 1; }; \
+	  grep -E "stat::number_of_executed_units|Done [0-9]+ runs" $(BUILD)-fuzz/fuzz_$$f.log | tail -2; \
+	done
+
+# Every level 1-30 played by the bot, headless, four at a time; see bench/README.md.
+soak: build
+	python3 tools/soak.py --exe $(BUILD)/app/quorvane --jobs 4
+
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz
