@@ -336,8 +336,7 @@ void NodePose(const tinygltf::Node& n, ModelImporter::Node& out) {
 
 class Builder {
 public:
-    Builder(const tinygltf::Model& m, ImportContext& c, std::string& e)
-        : gl(m), ctx(c), error(e), read(m, e) {}
+    Builder(const tinygltf::Model& m, ImportContext& c, std::string& e) : gl(m), ctx(c), read(m, e) {}
 
     bool Build(ModelImporter::Model& out) { return Materials() && Meshes(out) && Nodes(out) && Clips(out); }
 
@@ -640,7 +639,6 @@ private:
 
     const tinygltf::Model& gl;
     ImportContext& ctx;
-    std::string& error;
     Reader read;
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<int> parents;
