@@ -46,7 +46,7 @@ fuzz:
 	@for f in $(FUZZERS); do \
 	  mkdir -p $(BUILD)-fuzz/corpus/$$f; \
 	  echo "== fuzz_$$f for $(FUZZ_SECONDS) s"; \
-	  $(BUILD)-fuzz/tests/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -max_len=262144 \
+	  $(BUILD)-fuzz/tests/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -max_len=262144 -close_fd_mask=3 \
 	    -artifact_prefix=$(BUILD)-fuzz/fuzz_$$f- -print_final_stats=1 \
 	    $(BUILD)-fuzz/corpus/$$f tests/fuzz/corpus/$$f 2>$(BUILD)-fuzz/fuzz_$$f.log || { tail -40 $(BUILD)-fuzz/fuzz_$$f.log; exit 1; }; \
 	  grep -E "stat::number_of_executed_units|Done [0-9]+ runs" $(BUILD)-fuzz/fuzz_$$f.log | tail -2; \

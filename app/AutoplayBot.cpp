@@ -160,6 +160,9 @@ void AutoplayBot::PollInput() {
     const bool onTarget = std::abs(yawError) < kAimDegrees && std::abs(pitchError) < kAimDegrees * 2.f;
     if (gunDry && !switching && frame % 2 == 0)
         script.HoldKey(Engine::KeyCode::Mouse0);
+    // Sights up on a creature in range, as a player does: the gun scatters half as wide.
+    if (!knifeOnly && targetInSight && distance < kFireRange && !switching && !gunDry)
+        script.HoldKey(Engine::KeyCode::Mouse1);
     // Rounds are not spent on a creature behind a tree or a hill.
     if (!onTarget || distance >= kFireRange || switching || !targetInSight)
         return;

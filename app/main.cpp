@@ -88,7 +88,7 @@ int Run(Quorvane::Options o) {
 
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
-        Quorvane::RunSummary summary(o.frames);
+        Quorvane::RunSummary summary;
         const auto start = Clock::now();
         auto last = start;
         double runSeconds = 0.0;

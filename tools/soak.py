@@ -5,8 +5,8 @@ Each level gets a fresh store holding what a player who won every level before i
 coins those wins paid, spent on the guns in price order, every gun owned from level 15 on, the best
 owned gun chosen. Levels run four at a time. Per level it prints the outcome, the kills, the game
 seconds, the peak memory of the process, and whether the player fell below the ground or the level
-never ended. With --memory-check it also plays level 30 for one hour of game time and compares its
-memory with a ten-minute run.
+never ended. With --memory-check it also runs level 30 for an hour and compares its memory with a
+twenty-minute run.
 
     python3 tools/soak.py --exe build/app/quorvane [--levels 1-30] [--jobs 4] [--markdown]
 """
@@ -142,15 +142,15 @@ def main():
     status = 0 if falls == 0 and hangs == 0 and crashes == 0 else 1
 
     if o.memory_check:
-        # The frame-time record holds one double per frame; the rest must not grow with play time.
-        short = play(exe, LEVELS, folder, 600.0, stop_on_outcome=False)
+        # Twenty minutes in, the level's waves are at their largest; what grows after that is a leak.
+        # The frame-time record is a fixed histogram, so it does not grow with the run.
+        short = play(exe, LEVELS, folder, 1200.0, stop_on_outcome=False)
         long = play(exe, LEVELS, folder, 3600.0, stop_on_outcome=False)
-        record = (3600.0 - 600.0) * 60 * 8 / (1024.0 * 1024.0)
         growth = long["peakMB"] - short["peakMB"]
-        print("memory at level %d: %.1f MB after 10 min, %.1f MB after 60 min of game time; growth %.2f MB, "
-              "of which the frame-time record is %.2f MB; beyond it %.2f MB (limit 2 MB)" % (
-                  LEVELS, short["peakMB"], long["peakMB"], growth, record, growth - record))
-        if growth - record >= 2.0:
+        print("memory at level %d: %.1f MB after 20 min, %.1f MB after 60 min (%s at %.0f s of game time); "
+              "growth %.2f MB (limit 2 MB)" % (LEVELS, short["peakMB"], long["peakMB"], long["outcome"],
+                                                long["gameSeconds"], growth))
+        if growth >= 2.0:
             status = 1
     print("stores, logs and summaries are in %s" % folder)
     return status

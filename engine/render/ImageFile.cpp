@@ -34,6 +34,22 @@ constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
 // Larger files are refused before they are read.
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{32} << 20;
 
+// Every chunk must fit in the file: the decoder sizes its buffers by a chunk's own length, so one
+// claiming gigabytes would be allocated before the short file let it down.
+bool ChunksFit(const uint8_t* bytes, size_t size) {
+    size_t at = 8;
+    while (at + 12 <= size) {
+        const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                                (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+        if (length > size - at - 12)
+            return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + size_t{length};
+    }
+    return at == size;
+}
+
 bool Decode(const uint8_t* bytes, size_t size, Texture& out, std::string& error, const std::string& what) {
     if (!bytes || size == 0) {
         error = what + ": the image is empty";
@@ -47,6 +63,10 @@ bool Decode(const uint8_t* bytes, size_t size, Texture& out, std::string& error,
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) {
         error = what + ": not a PNG image";
+        return false;
+    }
+    if (!ChunksFit(bytes, size)) {
+        error = what + ": a PNG chunk runs past the end of the file";
         return false;
     }
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) {

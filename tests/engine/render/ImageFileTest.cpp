@@ -68,6 +68,9 @@ TEST(ImageFileTest, RefusesOtherFormatsAndHugeSizesNamingTheFile) {
         {"bitmap.png", std::string("BM") + std::string(60, '\0'), "not a PNG image"},
         {"claims-huge.png", PngHeader(60000, 60000), "image"},
         {"claims-16k.png", PngHeader(16384, 16384), "out of range"},
+        // A small image whose pixel chunk claims 4 GB: once read as a 2 GB allocation.
+        {"chunk-claims-4gb.png", PngHeader(4, 3) + std::string("\xff\xff\xff\x05IDATx\x9c", 10),
+         "runs past the end"},
     };
     for (const Case& c : cases) {
         { std::ofstream(c.name, std::ios::binary) << c.bytes; }
