@@ -31,10 +31,15 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Mesa's GL driver is preloaded so that it stays loaded to the end: unloaded by SDL, its memory would
+# be reported from a nameless module. Suppressions (tests/sanitizers/lsan.supp) name outside code only.
+ASAN_ENV := LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp ASAN_OPTIONS=verify_asan_link_order=0 \
+            LD_PRELOAD="$(wildcard /usr/lib/*/libGLX_mesa.so.0) $(wildcard /usr/lib/*/dri/swrast_dri.so)"
+
 test-asan: bootstrap
 	cmake -S . -B $(BUILD)-asan -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=ON
 	cmake --build $(BUILD)-asan --parallel $(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure --parallel $(JOBS)
+	cd $(BUILD)-asan && $(ASAN_ENV) ctest --output-on-failure --parallel $(JOBS) --timeout 900
 
 # Each libFuzzer harness of tests/fuzz for FUZZ_SECONDS, from its seeds, with both sanitizers.
 fuzz:
