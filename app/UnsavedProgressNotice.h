@@ -7,8 +7,8 @@ namespace Quorvane {
 // Tells the player on screen, every few seconds, while their progress cannot be written to the store.
 class UnsavedProgressNotice final : public Engine::RuntimeModule {
 public:
-    static constexpr const char* kText =
-        "Progress not saved yet: the save file is in use or cannot be written";
+    // Short enough to fit a phone's screen in the floating text's size; the log says why.
+    static constexpr const char* kText = "Progress not saved yet";
     static constexpr double kRepeatSeconds = 3.0;
 
     void EndOfFrame() override;
