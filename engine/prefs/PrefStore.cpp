@@ -21,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSchemaVersion = 1;
+// Far more than a run's pending changes ever take.
+constexpr std::uintmax_t kMaxUnsavedBytes = std::uintmax_t{1} << 20;
 // How long the last save at exit waits for a store another copy of the game is writing.
 constexpr int kExitWaitMs = 500;
 
@@ -667,7 +669,14 @@ void PrefStore::ApplyUnsaved() {
     if (!db || !PathExists(file))
         return;
     std::ifstream in(file, std::ios::binary);
-    const nlohmann::json kept = nlohmann::json::parse(in, nullptr, false);
+    std::error_code sizeError;
+    // The file is ours, but may be damaged: values nested deeper than its own shape are dropped unbuilt.
+    const bool small = fs::file_size(file, sizeError) <= kMaxUnsavedBytes && !sizeError;
+    const nlohmann::json kept =
+        small ? nlohmann::json::parse(
+                    in, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) { return depth <= 3; },
+                    false)
+              : nlohmann::json();
     const bool fits = kept.is_object() && kept.value("set", nlohmann::json()).is_object() &&
                       kept.value("add", nlohmann::json()).is_object() &&
                       kept.value("raise", nlohmann::json()).is_array() &&

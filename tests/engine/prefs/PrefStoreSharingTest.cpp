@@ -146,3 +146,26 @@ TEST_F(PrefStoreSharingTest, AStoreLockedForTheWholeRunKeepsOnlyWhatWasWon) {
 }
 
 }  // namespace
+
+namespace {
+
+class PrefStoreUnsavedFileTest : public PrefsTestDir {};
+
+TEST_F(PrefStoreUnsavedFileTest, ADamagedFileOfKeptChangesIsSetAsideAndTheStoreOpens) {
+    const std::string path = PathOf("prefs.sqlite3");
+    {
+        PrefStore first(path);
+        first.SetInt("TotCoin", 100);
+    }
+    for (const std::string& damage : {std::string("{\"set\": 5"), std::string(100000, '[')}) {
+        WriteFile(path + ".unsaved.json", damage);
+        Engine::Log::Capture log;
+        PrefStore store(path);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("TotCoin"), 100);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "is damaged"));
+        EXPECT_FALSE(std::filesystem::exists(path + ".unsaved.json"));
+    }
+}
+
+}  // namespace
