@@ -34,6 +34,7 @@ constexpr int kLowHealth = 80;         ///< Hurt: goes for a first-aid case.
 constexpr int kPickupPatience = 1800;  ///< Frames it tries for one pickup before passing it over.
 constexpr float kLowReserve = 0.5f;    ///< Short of rounds: the reserve below this share of its room.
 constexpr float kDefendRange = 12.f;   ///< A creature this close in sight comes before a raider.
+constexpr float kGoAroundAfter = 3.f;  ///< Seconds a target stays hidden before the bot steps sideways.
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine::InputSystem& in) : input(in) {}
@@ -186,15 +187,23 @@ void AutoplayBot::PollInput() {
         if (distance > kKnifeRange)
             script.HoldKey(Engine::KeyCode::W);
     } else {
-        if (distance > kFireRange * 0.8f)
+        // A creature behind a hill or a tree is walked towards, and after a while around, until it shows.
+        outOfSight = targetInSight ? 0.f : outOfSight + Engine::Time::unscaledDeltaTime;
+        if (distance > kFireRange * 0.8f || (!targetInSight && distance > kCloseRange))
             script.HoldKey(Engine::KeyCode::W);
-        if (distance < kCloseRange)
+        if (outOfSight > kGoAroundAfter)
+            script.HoldKey(std::fmod(outOfSight, 2.f * kGoAroundAfter) < kGoAroundAfter ? Engine::KeyCode::D
+                                                                                        : Engine::KeyCode::A);
+        if (distance < kCloseRange && targetInSight)
             script.HoldKey(Engine::KeyCode::S);
     }
     // Short presses: single-shot guns need the trigger let go between shots.
     const bool onTarget = std::abs(yawError) < kAimDegrees && std::abs(pitchError) < kAimDegrees * 2.f;
     if (gunDry && !switching && frame % 2 == 0)
         script.HoldKey(Engine::KeyCode::Mouse0);
+    // Sights up on a creature in range, as a player does: the gun scatters half as wide.
+    if (!knifeOnly && targetInSight && distance < kFireRange && !switching && !gunDry)
+        script.HoldKey(Engine::KeyCode::Mouse1);
     // Rounds are not spent on a creature behind a tree or a hill.
     if (!onTarget || distance >= kFireRange || switching || !targetInSight)
         return;

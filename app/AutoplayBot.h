@@ -50,6 +50,7 @@ private:
     int drySlot = kNoSwitch;        ///< The slot last counted as dry, so each dry gun counts once.
     int lastAmmoIndex = -1;  ///< The ammunition of the last gun in hand, wanted back with the knife out.
     int dryGuns = 0;         ///< Guns found with no ammunition in a row; all of them leaves the knife.
+    float outOfSight = 0.f;  ///< Seconds the target has been hidden behind the ground or a tree.
 };
 
 }  // namespace Quorvane

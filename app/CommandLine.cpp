@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <utility>
+
+#include "engine/prefs/Prefs.h"
 
 namespace Quorvane {
 
@@ -15,6 +19,9 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(first, last, out);
     return ec == std::errc() && ptr == last;
 }
+
+// Shorter frames than this would take hours of real time to play a second of the game.
+constexpr float kMinDt = 1e-4f;
 
 bool ParseFloat(const std::string& text, double& out) {
     if (!ParseNumber(text, out))
@@ -108,8 +115,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
             double dt = 0;
             if (!value(v))
                 return false;
-            if (!ParseFloat(v, dt) || dt <= 0 || dt > 1) {
-                error = "--dt needs a frame time above 0 and at most 1 second, not \"" + v + "\"";
+            // Checked as the float the frame loop steps on: 1e-50 would pass as a double and step by 0.
+            if (!ParseFloat(v, dt) || static_cast<float>(dt) < kMinDt || dt > 1) {
+                error = "--dt needs a frame time from 0.0001 to 1 second, not \"" + v + "\"";
                 return false;
             }
             out.dt = static_cast<float>(dt);
@@ -172,6 +180,40 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                 return false;
         } else {
             error = "unknown option " + a + " (see --help)";
+            return false;
+        }
+    }
+    return CheckPaths(out, error);
+}
+
+bool CheckPaths(const Options& o, std::string& error) {
+    namespace fs = std::filesystem;
+    const auto same = [](const std::string& a, const std::string& b) {
+        std::error_code ec;
+        return !a.empty() && !b.empty() &&
+               fs::weakly_canonical(fs::absolute(a, ec), ec).lexically_normal() ==
+                   fs::weakly_canonical(fs::absolute(b, ec), ec).lexically_normal();
+    };
+    std::error_code ec;
+    if (!o.prefsPath.empty() && fs::is_directory(o.prefsPath, ec)) {
+        error = "--prefs names a folder, not a store file: \"" + o.prefsPath + "\"";
+        return false;
+    }
+    // Nothing the run writes may be a file it reads: the store, or the recording being replayed.
+    const std::string store = o.prefsPath.empty() ? Engine::Prefs::DefaultPath() : o.prefsPath;
+    const std::pair<const char*, const std::string*> outputs[] = {{"--record", &o.recordPath},
+                                                                  {"--summary", &o.summaryPath},
+                                                                  {"--log", &o.logPath},
+                                                                  {"--screenshot", &o.screenshotPath}};
+    for (const auto& [option, path] : outputs) {
+        if (same(*path, store)) {
+            error = std::string(option) + " names the saved-progress store \"" + store +
+                    "\"; choose another file";
+            return false;
+        }
+        if (same(*path, o.replayPath)) {
+            error = std::string(option) + " names the recording --replay reads \"" + o.replayPath +
+                    "\"; choose another file";
             return false;
         }
     }

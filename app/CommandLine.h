@@ -16,7 +16,7 @@ struct Options {
     int level = 0;           ///< The level to play at scene 2; 0 takes the highest unlocked. [Limit: 0..30]
     int64_t frames = -1;     ///< Stop after this many frames; -1 runs on.
     double seconds = -1.0;   ///< Stop after frames × dt reaches this; -1 runs on.
-    float dt = 1.f / 60.f;   ///< Fixed frame time in headless runs. [Limit: > 0, <= 1]
+    float dt = 1.f / 60.f;   ///< Fixed frame time in headless runs. [Limit: 0.0001..1]
     bool fixedStep = false;  ///< --dt was given: a window steps on it too, so its run repeats.
     uint64_t seed = 1;
     std::string prefsPath;  ///< Empty: the default store under the user's data folder.
@@ -38,6 +38,9 @@ struct Options {
 
 // Parses argv; false with `error` naming the option when something is unknown or malformed.
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+// False with `error` naming the option when a path cannot serve: a folder as the store, or a file
+// the run writes that it also reads (the store, the recording being replayed).
+bool CheckPaths(const Options& o, std::string& error);
 const char* HelpText();
 
 }  // namespace Quorvane

@@ -6,6 +6,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/input/InputMapping.h"
+#include "engine/io/UserFolders.h"
 #include "engine/model/ModelImporter.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -47,8 +48,10 @@ struct ModuleOrder {
     static constexpr int kAudio = 50;
     /// Credits the frame's kills to the weapon in hand, once the game code of the frame is done.
     static constexpr int kKillTally = 999;
-    /// Last: commits whatever the frame changed.
+    /// Commits whatever the frame changed.
     static constexpr int kPrefsCommit = 1000;
+    /// After the commit, so it says what the commit could not write.
+    static constexpr int kUnsavedNotice = 1001;
 };
 // Among the renderer's overlay passes (the only one). Passes add their quads at the render step, so
 // the canvases and the GUI, added later in the frame, draw over the touch controls.
@@ -56,7 +59,7 @@ constexpr int kTouchOverlayPass = 100;
 
 Engine::NavMeshSystemSettings NavSettings() {
     Engine::NavMeshSystemSettings s;
-    s.cacheFolder = std::string(QUORVANE_GENERATED_ASSETS_DIR) + "/navcache";
+    s.cacheFolder = Engine::UserFolders::Cache() + "/navcache";
     return s;
 }
 
@@ -84,6 +87,7 @@ std::unique_ptr<Engine::Renderer> OpenRenderer(Options o) {
     config.height = o.height;
     config.fullscreen = o.fullscreen;
     config.headless = o.headless;
+    config.screenshotFolder = Engine::UserFolders::Data() + "/screenshots";
     std::string error;
     std::unique_ptr<Engine::Renderer> r = Engine::Renderer::Create(config, error);
     if (r || o.headless)
@@ -124,6 +128,7 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
         {audio.get(), ModuleOrder::kAudio},
         {&kills, ModuleOrder::kKillTally},
         {&prefsCommit, ModuleOrder::kPrefsCommit},
+        {&unsavedNotice, ModuleOrder::kUnsavedNotice},
     };
     for (const ModuleSlot& slot : slots) {
         if (slot.module)

@@ -10,6 +10,7 @@
 #include "app/MenuBot.h"
 #include "app/TouchControlsOverlay.h"
 #include "app/UiInputFeed.h"
+#include "app/UnsavedProgressNotice.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -68,6 +69,7 @@ private:
     MenuBot frontBot{input};
     KillTally kills;
     Engine::PrefsFrameCommit prefsCommit;
+    UnsavedProgressNotice unsavedNotice;
     std::vector<ModuleSlot> slots;  ///< Every module plugged in: added forwards, removed backwards.
 };
 

@@ -19,31 +19,41 @@
 
 namespace Quorvane {
 
-namespace {
-double Percentile(const std::vector<double>& sorted, double p) {
-    if (sorted.empty())
-        return 0.0;
-    size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size()))) - 1;
-    return sorted[std::min(i, sorted.size() - 1)];
+void RunSummary::AddFrame(double milliseconds) {
+    const double ms = std::max(milliseconds, 0.0);
+    const size_t step =
+        static_cast<size_t>(std::min(ms * kStepsPerMs, static_cast<double>(counts.size() - 1)));
+    ++counts[step];
+    ++frameCount;
+    sumMs += ms;
+    maxMs = std::max(maxMs, ms);
 }
-}  // namespace
+
+double RunSummary::Percentile(double p) const {
+    if (frameCount == 0)
+        return 0.0;
+    const int64_t rank =
+        std::max<int64_t>(static_cast<int64_t>(std::ceil(p * static_cast<double>(frameCount))), 1);
+    int64_t seen = 0;
+    for (size_t step = 0; step < counts.size(); ++step) {
+        seen += counts[step];
+        if (seen >= rank)
+            return std::min((static_cast<double>(step) + 0.5) / kStepsPerMs, maxMs);
+    }
+    return maxMs;
+}
 
 Engine::Json RunSummary::Build(uint64_t seed, double realSeconds) const {
-    std::vector<double> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0.0;
-    for (double v : sorted)
-        sum += v;
     Engine::Json s;
     s["version"] = kVersion;
     s["seed"] = seed;
     s["frames"] = frames();
     s["gameSeconds"] = Engine::Time::time;
     s["realSeconds"] = realSeconds;
-    s["frameMs"] = {{"mean", sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size())},
-                    {"p50", Percentile(sorted, 0.5)},
-                    {"p99", Percentile(sorted, 0.99)},
-                    {"max", sorted.empty() ? 0.0 : sorted.back()}};
+    s["frameMs"] = {{"mean", frameCount == 0 ? 0.0 : sumMs / static_cast<double>(frameCount)},
+                    {"p50", Percentile(0.5)},
+                    {"p99", Percentile(0.99)},
+                    {"max", maxMs}};
     s["scene"] = Engine::Runtime::Current() ? Engine::Runtime::Current()->activeSceneIndex() : -1;
     s["timeScale"] = Engine::Time::timeScale;
     if (Engine::Json level = LevelReport::Build(); !level.is_null())

@@ -11,12 +11,15 @@ namespace Quorvane {
 // What a run reports at exit (--summary): tests, benchmarks and scripts read these keys.
 class RunSummary {
 public:
-    explicit RunSummary(int64_t expectedFrames) {
-        frameMs.reserve(expectedFrames > 0 ? expectedFrames : 4096);
-    }
+    // Frame times are counted in 1 µs steps up to kMaxMs (longer ones in the last step, the
+    // longest kept exactly), so an hour's run keeps the same few hundred kilobytes as a minute's.
+    static constexpr int kStepsPerMs = 1000;
+    static constexpr int kMaxMs = 100;
 
-    void AddFrame(double milliseconds) { frameMs.push_back(milliseconds); }
-    int64_t frames() const { return static_cast<int64_t>(frameMs.size()); }
+    RunSummary() : counts(static_cast<size_t>(kStepsPerMs * kMaxMs), 0) {}
+
+    void AddFrame(double milliseconds);
+    int64_t frames() const { return frameCount; }
 
     // The summary object; `realSeconds` is wall time, everything else comes from the simulation.
     Engine::Json Build(uint64_t seed, double realSeconds) const;
@@ -24,7 +27,13 @@ public:
     static bool Write(const Engine::Json& summary, const std::string& path);
 
 private:
-    std::vector<double> frameMs;
+    // The frame time below which a share `p` of the frames lies, to the step.
+    double Percentile(double p) const;
+
+    std::vector<uint32_t> counts;
+    int64_t frameCount = 0;
+    double sumMs = 0.0;
+    double maxMs = 0.0;
 };
 
 }  // namespace Quorvane

@@ -25,7 +25,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/frontend/MainMenu.h"
 #include "game/shared/FirstRun.h"
-#include "game/shared/ProgressKeys.h"
+#include "game/shared/StoredProgress.h"
 
 namespace {
 
@@ -67,10 +67,8 @@ private:
 void PrepareLevel(const Quorvane::Options& o) {
     Quorvane::FirstRun::Apply();
     // A store that finished the campaign (older ones say 31) replays the last level.
-    Quorvane::MainMenu::currentLevel = o.level > 0
-                                           ? o.level
-                                           : std::clamp(Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level),
-                                                        1, Quorvane::ProgressKeys::LastLevel);
+    Quorvane::MainMenu::currentLevel =
+        o.level > 0 ? Quorvane::StoredProgress::Playable(o.level) : Quorvane::StoredProgress::PlayableLevel();
 }
 
 int Run(Quorvane::Options o) {
@@ -111,12 +109,13 @@ int Run(Quorvane::Options o) {
                 o.seconds = 10.0;  // A run that ends by itself.
         }
         std::string error;
-        if (!o.recordPath.empty() && !modules.inputSystem().StartRecording(o.recordPath, error)) {
-            std::fprintf(stderr, "quorvane: --record: %s\n", error.c_str());
-            return 2;
-        }
+        // The replay is read whole before a recording may create or truncate any file.
         if (!o.replayPath.empty() && !modules.inputSystem().StartReplay(o.replayPath, error)) {
             std::fprintf(stderr, "quorvane: --replay: %s\n", error.c_str());
+            return 2;
+        }
+        if (!o.recordPath.empty() && !modules.inputSystem().StartRecording(o.recordPath, error)) {
+            std::fprintf(stderr, "quorvane: --record: %s\n", error.c_str());
             return 2;
         }
         if (!loader.LoadBuildList())
@@ -130,7 +129,7 @@ int Run(Quorvane::Options o) {
 
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
-        Quorvane::RunSummary summary(o.frames);
+        Quorvane::RunSummary summary;
         const auto start = Clock::now();
         auto last = start;
         double runSeconds = 0.0;
@@ -171,7 +170,11 @@ int Run(Quorvane::Options o) {
                         Quorvane::LevelReport::Kills());
         }
         const double realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        Engine::Prefs::Save();
+        if (!Engine::Prefs::Save() && Engine::Prefs::UnsavedCount() > 0) {
+            std::fprintf(stderr, "quorvane: the progress of this run is not saved in %s (%s)\n",
+                         Engine::Prefs::Path().c_str(), Engine::Prefs::WriteError().c_str());
+            status = 3;
+        }
         if (!o.screenshotPath.empty()) {
             if (!modules.render() || !modules.render()->SaveScreenshot(o.screenshotPath, error)) {
                 std::fprintf(stderr, "quorvane: --screenshot: %s\n",

@@ -5,7 +5,11 @@ set(QUORVANE_GENERATED_ASSETS_DIR ${PROJECT_BINARY_DIR}/assets)
 
 function(quorvane_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
-  if(QUORVANE_SANITIZE)
+  if(QUORVANE_FUZZ)
+    # Coverage for the fuzzers and both sanitizers in every library they reach.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  elseif(QUORVANE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()

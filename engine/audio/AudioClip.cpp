@@ -6,6 +6,7 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/io/AssetPaths.h"
 #include "engine/reflect/Json.h"
 
@@ -177,10 +178,18 @@ bool FieldCodec<std::shared_ptr<AudioClip>>::Load(std::shared_ptr<AudioClip>& ou
         return false;
     }
     std::string error;
-    out = AudioClip::Load(j.get<std::string>(), error);
-    if (!out)
-        ctx.Error(j, error);
-    return static_cast<bool>(out);
+    const std::string path = j.get<std::string>();
+    out = AudioClip::Load(path, error);
+    if (!out) {
+        // One bad sound never keeps a level from playing: it plays silence instead, and says so once.
+        Log::Error(error + "; it plays silence");
+        out = std::make_shared<AudioClip>();
+        out->name = path;
+        out->channels = 1;
+        out->samples.assign(static_cast<size_t>(out->frequency / 10), int16_t{0});
+        Cache()[path] = out;
+    }
+    return true;
 }
 
 }  // namespace Engine

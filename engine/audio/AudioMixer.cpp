@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -15,9 +16,16 @@ float AudioMixerGroup::EffectiveGain() const {
     return gain;
 }
 
+namespace {
+// Where Master will stand once the array is built: only the address is taken, nothing is read.
+AudioMixerGroup* FirstOf(std::array<AudioMixerGroup, 4>& groups) {
+    return groups.data();
+}
+}  // namespace
+
 AudioMixer::AudioMixer()
-    : groups{AudioMixerGroup("Master", nullptr), AudioMixerGroup("Music", &groups[0]),
-             AudioMixerGroup("SFX", &groups[0]), AudioMixerGroup("Voice", &groups[0])} {}
+    : groups{AudioMixerGroup("Master", nullptr), AudioMixerGroup("Music", FirstOf(groups)),
+             AudioMixerGroup("SFX", FirstOf(groups)), AudioMixerGroup("Voice", FirstOf(groups))} {}
 
 AudioMixer& AudioMixer::Main() {
     static AudioMixer mixer;

@@ -1,19 +1,27 @@
 #include "engine/input/InputReplayer.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace Engine {
 
 namespace {
+// Far beyond any stick, mouse delta or screen position; NaN, infinities and 1e30 are damage.
+constexpr float kMaxMagnitude = 1e5f;
+// No recording of a real session comes near this; a device or a huge file is refused before reading.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{256} << 20;
+
 bool ReadFloat(std::istringstream& in, float& out) {
     std::string token;
     if (!(in >> token))
         return false;
     char* end = nullptr;
     out = std::strtof(token.c_str(), &end);
-    return end && *end == '\0' && end != token.c_str();
+    return end && *end == '\0' && end != token.c_str() && std::isfinite(out) &&
+           std::fabs(out) <= kMaxMagnitude;
 }
 }  // namespace
 
@@ -21,6 +29,15 @@ bool InputReplayer::Load(const std::string& path, const std::vector<std::string>
                          std::string& error) {
     frames.clear();
     next = 0;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": " + (std::filesystem::exists(path, ec) ? "not a regular file" : "cannot be read");
+        return false;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+        error = path + ": larger than the " + std::to_string(kMaxFileBytes >> 20) + " MB a recording may be";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";
@@ -64,13 +81,13 @@ bool InputReplayer::Load(const std::string& path, const std::vector<std::string>
             return fail(line, "expected \"frame <n> ...\"");
         if (!(fields >> word) || word != "mouse" || !ReadFloat(fields, s.mousePosition.x) ||
             !ReadFloat(fields, s.mousePosition.y))
-            return fail(line, "expected \"mouse <x> <y>\"");
+            return fail(line, "expected \"mouse <x> <y>\" with finite numbers");
         if (!(fields >> word) || word != "axes")
             return fail(line, "expected \"axes\"");
         for (int mapped : recordedToMapped) {
             float value = 0.f, raw = 0.f;
             if (!ReadFloat(fields, value) || !ReadFloat(fields, raw))
-                return fail(line, "an axis value is missing");
+                return fail(line, "an axis value is missing or not a finite number within 1e5");
             if (mapped >= 0) {
                 s.axes[static_cast<size_t>(mapped)] = value;
                 s.axesRaw[static_cast<size_t>(mapped)] = raw;

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace Engine {
@@ -136,15 +135,61 @@ struct PositionSax {
 
 }  // namespace
 
+bool JsonDocument::CheckNesting(std::string_view text, const std::string& path, std::string& error) {
+    int depth = 0;
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+        } else if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\')
+                    ++i;
+            }
+        } else if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+            const size_t end = text[i + 1] == '/' ? text.find('\n', i) : text.find("*/", i + 2);
+            for (const size_t stop = end == std::string_view::npos ? text.size() : end; i < stop; ++i) {
+                if (text[i] == '\n') {
+                    ++line;
+                    lineStart = i + 1;
+                }
+            }
+            if (end != std::string_view::npos && text[end] == '*')
+                ++i;
+            else
+                --i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                error = path + ":" + std::to_string(line) + ":" + std::to_string(i - lineStart + 1) +
+                        ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
+                return false;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 bool JsonDocument::LoadFile(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ":1:1: cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), file, error);
+    // Read no further than the limit, so a device or a pipe named as a file cannot run on for ever.
+    std::string content;
+    char chunk[1 << 16];
+    while (content.size() <= kMaxFileBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        content.append(chunk, static_cast<size_t>(in.gcount()));
+    if (content.size() > kMaxFileBytes) {
+        error = file + ":1:1: is larger than the " + std::to_string(kMaxFileBytes >> 20) +
+                " MB a JSON file may be";
+        return false;
+    }
+    return Parse(std::move(content), file, error);
 }
 
 bool JsonDocument::Parse(std::string source, std::string path, std::string& error) {
@@ -152,6 +197,8 @@ bool JsonDocument::Parse(std::string source, std::string path, std::string& erro
     text = std::move(source);
     offsets.clear();
     json = Json();
+    if (!CheckNesting(text, filePath, error))
+        return false;
 
     size_t furthest = 0;
     PositionSax sax;

@@ -2,6 +2,7 @@
 
 #include "engine/io/SceneLoader.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/AssetPaths.h"
+#include "engine/io/JsonDocument.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/MeshRenderer.h"
@@ -61,12 +63,34 @@ struct ImportContext {
     }
 };
 
+// No model of ours comes near this; a larger file is refused before it is read.
+constexpr std::uintmax_t kMaxModelBytes = std::uintmax_t{64} << 20;
+
 bool ReadBytes(const fs::path& file, std::vector<unsigned char>& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > kMaxModelBytes || ec)
+        return false;
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+// The glTF parser recurses into nested values, so their depth is bounded before it runs.
+bool CheckModelJson(const std::vector<unsigned char>& bytes, const std::string& file, std::string& error) {
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.size() >= 20 && text.substr(0, 4) == "glTF") {
+        // A binary model's JSON is its first chunk: its length sits at byte 12, its text from 20.
+        uint32_t length = 0;
+        std::memcpy(&length, bytes.data() + 12, sizeof length);
+        text = text.substr(20, length);
+    }
+    std::string nested;
+    if (JsonDocument::CheckNesting(text, file, nested))
+        return true;
+    error = "at " + nested.substr(file.size() + 1);
+    return false;
 }
 
 // ---- file access kept inside the asset folder ----------------------------------------------------
@@ -312,8 +336,7 @@ void NodePose(const tinygltf::Node& n, ModelImporter::Node& out) {
 
 class Builder {
 public:
-    Builder(const tinygltf::Model& m, ImportContext& c, std::string& e)
-        : gl(m), ctx(c), error(e), read(m, e) {}
+    Builder(const tinygltf::Model& m, ImportContext& c, std::string& e) : gl(m), ctx(c), read(m, e) {}
 
     bool Build(ModelImporter::Model& out) { return Materials() && Meshes(out) && Nodes(out) && Clips(out); }
 
@@ -521,20 +544,29 @@ private:
             }
         }
         // A loop of parents would have no top; every node reached from a root is visited once.
+        // The tree is walked recursively when the template is built, so its depth is bounded here.
+        constexpr int kMaxNodeDepth = 128;
         std::vector<bool> seen(gl.nodes.size(), false);
-        std::function<bool(int)> visit = [&](int i) {
+        bool tooDeep = false;
+        std::function<bool(int, int)> visit = [&](int i, int depth) {
             if (seen[static_cast<size_t>(i)])
                 return false;
+            if (depth > kMaxNodeDepth) {
+                tooDeep = true;
+                return false;
+            }
             seen[static_cast<size_t>(i)] = true;
             for (int c : out.nodes[static_cast<size_t>(i)].children) {
-                if (!visit(c))
+                if (!visit(c, depth + 1))
                     return false;
             }
             return true;
         };
         for (int r : out.roots) {
-            if (!visit(r))
-                return read.Fail("the node tree loops");
+            if (!visit(r, 1))
+                return read.Fail(tooDeep ? "the node tree is nested deeper than " +
+                                               std::to_string(kMaxNodeDepth) + " levels"
+                                         : std::string("the node tree loops"));
         }
         paths.resize(gl.nodes.size());
         for (int i = 0; i < count; ++i) {
@@ -607,7 +639,6 @@ private:
 
     const tinygltf::Model& gl;
     ImportContext& ctx;
-    std::string& error;
     Reader read;
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<int> parents;
@@ -637,6 +668,8 @@ std::shared_ptr<ModelImporter::Model> Import(const std::string& assetPath, std::
         error = "cannot be read";
         return nullptr;
     }
+    if (!CheckModelJson(bytes, file, error))
+        return nullptr;
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({&FsExists, &FsExpand, &FsRead, &FsWrite, &ctx});
     loader.SetImageLoader(&LoadImage, &ctx);

@@ -1,6 +1,11 @@
 #include "engine/nav/NavMeshData.h"
 
+#include <DetourNavMesh.h>
+
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -8,6 +13,101 @@ namespace {
 
 constexpr uint32_t kMagic = 0x5641'4e51;  // "QNAV" read as little-endian bytes.
 constexpr uint32_t kMaxTiles = 1u << 22;
+
+bool Finite(const float* v, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+        if (!std::isfinite(v[i]))
+            return false;
+    }
+    return true;
+}
+
+// A tile's content checked the way Detour will read it, so a file whose checksum was forged to fit
+// never loads a mesh with indices that point outside it. Empty when it fits.
+std::string TileProblem(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < sizeof(dtMeshHeader))
+        return "is shorter than its header";
+    dtMeshHeader h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION)
+        return "is not a Detour tile";
+    if (h.vertCount < 0 || h.polyCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 ||
+        h.detailVertCount < 0 || h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0 ||
+        h.offMeshConCount > h.polyCount || h.detailMeshCount < h.polyCount - h.offMeshConCount ||
+        !Finite(h.bmin, 3) || !Finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor))
+        return "has counts out of range";
+    const auto align = [](int64_t n) { return (n + 3) & ~int64_t{3}; };
+    const int64_t header = align(sizeof(dtMeshHeader));
+    const int64_t verts = align(int64_t{12} * h.vertCount);
+    const int64_t polys = align(int64_t{sizeof(dtPoly)} * h.polyCount);
+    const int64_t links = align(int64_t{sizeof(dtLink)} * h.maxLinkCount);
+    const int64_t details = align(int64_t{sizeof(dtPolyDetail)} * h.detailMeshCount);
+    const int64_t detailVerts = align(int64_t{12} * h.detailVertCount);
+    const int64_t detailTris = align(int64_t{4} * h.detailTriCount);
+    const int64_t bv = align(int64_t{sizeof(dtBVNode)} * h.bvNodeCount);
+    const int64_t offMesh = align(int64_t{sizeof(dtOffMeshConnection)} * h.offMeshConCount);
+    if (header + verts + polys + links + details + detailVerts + detailTris + bv + offMesh >
+        static_cast<int64_t>(bytes.size()))
+        return "is shorter than its counts say";
+    const uint8_t* at = bytes.data() + header;
+    std::vector<float> v(static_cast<size_t>(h.vertCount) * 3);
+    std::memcpy(v.data(), at, v.size() * sizeof(float));
+    if (!Finite(v.data(), static_cast<int64_t>(v.size())))
+        return "has a vertex that is not a finite number";
+    at += verts;
+    std::vector<dtPoly> p(static_cast<size_t>(h.polyCount));
+    std::memcpy(p.data(), at, p.size() * sizeof(dtPoly));
+    for (const dtPoly& poly : p) {
+        if (poly.vertCount < (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION ? 2 : 3) ||
+            poly.vertCount > DT_VERTS_PER_POLYGON)
+            return "has a polygon with a wrong number of corners";
+        for (int k = 0; k < poly.vertCount; ++k) {
+            if (poly.verts[k] >= h.vertCount)
+                return "has a polygon corner outside its vertices";
+            const unsigned short n = poly.neis[k];
+            if (n != 0 && !(n & DT_EXT_LINK) && n > h.polyCount)
+                return "has a polygon neighbour outside the tile";
+        }
+    }
+    at += polys + links;
+    std::vector<dtPolyDetail> d(static_cast<size_t>(h.detailMeshCount));
+    std::memcpy(d.data(), at, d.size() * sizeof(dtPolyDetail));
+    at += details;
+    std::vector<float> dv(static_cast<size_t>(h.detailVertCount) * 3);
+    std::memcpy(dv.data(), at, dv.size() * sizeof(float));
+    if (!Finite(dv.data(), static_cast<int64_t>(dv.size())))
+        return "has a detail vertex that is not a finite number";
+    at += detailVerts;
+    const uint8_t* tris = at;
+    for (size_t i = 0; i < d.size(); ++i) {
+        const dtPolyDetail& m = d[i];
+        if (int64_t{m.vertBase} + m.vertCount > h.detailVertCount ||
+            int64_t{m.triBase} + m.triCount > h.detailTriCount)
+            return "has detail meshes outside its detail data";
+        const int corners = i < p.size() ? p[i].vertCount : 0;
+        for (unsigned int t = 0; t < m.triCount; ++t) {
+            for (int k = 0; k < 3; ++k) {
+                if (tris[(m.triBase + t) * 4 + static_cast<unsigned>(k)] >= corners + m.vertCount)
+                    return "has a detail triangle outside its polygon";
+            }
+        }
+    }
+    at += detailTris;
+    std::vector<dtBVNode> nodes(static_cast<size_t>(h.bvNodeCount));
+    std::memcpy(nodes.data(), at, nodes.size() * sizeof(dtBVNode));
+    for (const dtBVNode& node : nodes) {
+        if (node.i >= h.polyCount || (node.i < 0 && -int64_t{node.i} > h.bvNodeCount))
+            return "has a search tree node outside the tile";
+    }
+    at += bv;
+    std::vector<dtOffMeshConnection> cons(static_cast<size_t>(h.offMeshConCount));
+    std::memcpy(cons.data(), at, cons.size() * sizeof(dtOffMeshConnection));
+    for (const dtOffMeshConnection& con : cons) {
+        if (con.poly >= h.polyCount || !Finite(con.pos, 6) || !std::isfinite(con.rad))
+            return "has an off-mesh link outside the tile";
+    }
+    return {};
+}
 
 uint64_t Checksum(const uint8_t* data, size_t size) {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -171,6 +271,10 @@ bool NavMeshData::Deserialize(std::span<const uint8_t> bytes, std::string& error
         }
         if (x < 0 || z < 0) {
             error = "tile " + std::to_string(i) + " has a negative grid position";
+            return false;
+        }
+        if (const std::string problem = TileProblem(t.bytes); !problem.empty()) {
+            error = "tile " + std::to_string(i) + " " + problem;
             return false;
         }
         t.x = x;

@@ -1,5 +1,9 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshSceneSources.h"
@@ -29,9 +33,21 @@ bool NavMeshSurface::Bake() {
     input.settings = settings;
     NavMeshSceneSources::Gather(input);
     NavMeshData data;
-    if (!NavMeshCache::LoadOrBuild(input, system->config().cacheFolder, data, &outcome))
+    const std::string& folder = system->config().cacheFolder;
+    if (!NavMeshCache::LoadOrBuild(input, folder, data, &outcome))
         return false;
     loaded = system->Load(data);
+    if (!loaded && outcome == NavMeshCacheOutcome::Loaded) {
+        // A cached mesh the navigation refuses is damaged however well it read: bake it again.
+        const std::string file = NavMeshCache::FilePath(folder, input.Hash());
+        Log::Warning("Navigation cache " + file + " does not load; baking again");
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        if (!NavMeshCache::LoadOrBuild(input, folder, data, &outcome))
+            return false;
+        outcome = NavMeshCacheOutcome::Rebuilt;
+        loaded = system->Load(data);
+    }
     return loaded;
 }
 

@@ -22,7 +22,7 @@ struct NavMeshSystemSettings {
         16.f, 40.f, 16.f};    ///< Half size of the box searched for a mesh point when an agent is placed,
                               ///< metres: wide enough for a creature dropped onto a cliff or a boulder.
     int queryNodes = 4096;    ///< Search nodes of the path queries. [Limit: 64..65535]
-    std::string cacheFolder;  ///< Folder of baked meshes (build/assets/navcache); empty bakes every time.
+    std::string cacheFolder;  ///< Folder of baked meshes (the user's cache folder); empty bakes every time.
 };
 
 // The navigation step of the frame (step 6, game time): owns the loaded mesh and the crowd, moves every

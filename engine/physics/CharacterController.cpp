@@ -66,6 +66,17 @@ struct ControllerProbe final : RayCaster {
     const ColliderEntry& self;
 };
 
+// Only terrains: what a controller stands on when everything else is ignored.
+struct TerrainProbe final : RayCaster {
+    TerrainProbe(const btVector3& from, const btVector3& to, const ColliderEntry& me)
+        : RayCaster(from, to), self(me) {}
+    bool Accept(const ColliderEntry& e) const override {
+        return e.params.kind == ColliderShape::Terrain && !e.trigger &&
+               LayersCollide(self.layer, e.collider->gameObject()->layer);
+    }
+    const ColliderEntry& self;
+};
+
 struct Penetration final : btCollisionWorld::ContactResultCallback {
     explicit Penetration(const btCollisionObject* me) : self(me) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -132,12 +143,37 @@ btVector3 PhysicsWorldImpl::Depenetrate(ColliderEntry& self, btVector3 center) {
                 continue;
             Penetration cb(me);
             world.contactPairTest(me, const_cast<btCollisionObject*>(o), cb);
-            if (cb.deepest < -1e-4f)
+            // A height field is solid below its surface: a push out through its underside would let
+            // the capsule fall through the ground.
+            const bool terrain = o->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE;
+            if (cb.deepest < -1e-4f && !(terrain && cb.normal.y() < 0.f))
                 push += cb.normal * (-cb.deepest + 1e-4f);
         }
         if (push.fuzzyZero())
             break;
         center += push;
+    }
+    // Pushes from bodies pressing down (a dinosaur over the player) can sink the capsule into the
+    // ground faster than the ground's own push lifts it; the terrain has the last word.
+    return KeepAboveTerrain(self, center);
+}
+
+btVector3 PhysicsWorldImpl::KeepAboveTerrain(ColliderEntry& self, btVector3 center) {
+    const auto* capsule = static_cast<const btCapsuleShape*>(self.shape.get());
+    const float radius = capsule->getRadius();
+    const float reach = 1e4f;
+    TerrainProbe probe(center + btVector3(0, reach, 0), center - btVector3(0, reach, 0), self);
+    probe.Run(broadphase);
+    if (!probe.hasHit)
+        return center;
+    const float surface = center.y() + reach - 2.f * reach * probe.closest.fraction;
+    const float up = std::max(static_cast<float>(probe.closest.normal.normalized().y()), 0.2f);
+    // How far the lower sphere sinks into the plane of the ground under its centre.
+    const float sphere = center.y() - capsule->getHalfHeight();
+    const float depth = radius - (sphere - surface) * up;
+    if (depth > 0.25f * radius) {
+        center.setY(center.y() + depth / up + 1e-4f);
+        PlaceController(self, center);
     }
     return center;
 }

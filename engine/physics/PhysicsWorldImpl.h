@@ -223,6 +223,8 @@ struct PhysicsWorldImpl {
     bool SweepController(ColliderEntry& self, const btVector3& from, const btVector3& dir, float distance,
                          SweepHit& out);
     btVector3 Depenetrate(ColliderEntry& self, btVector3 center);
+    // Lifts a controller's capsule sunk deeper than a quarter of its radius into a terrain back onto it.
+    btVector3 KeepAboveTerrain(ColliderEntry& self, btVector3 center);
     bool ProbeDown(ColliderEntry& self, const btVector3& from, float length, Vector3& normal);
     void PlaceController(ColliderEntry& self, const btVector3& center);
 

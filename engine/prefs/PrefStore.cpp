@@ -23,6 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSchemaVersion = 1;
+// Far more than a run's pending changes ever take.
+constexpr std::uintmax_t kMaxUnsavedBytes = std::uintmax_t{1} << 20;
+// How long the last save at exit waits for a store another copy of the game is writing.
+constexpr int kExitWaitMs = 500;
 
 // How each type is recorded in the `type` column.
 constexpr int kTypeInt = 0;
@@ -160,18 +164,18 @@ OpenOutcome OpenFile(const std::string& path, sqlite3*& db,
     if (sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         const OpenOutcome outcome = Failure(handle, existed, "cannot open", reason);
-        sqlite3_close(handle);
+        sqlite3_close_v2(handle);
         return outcome;
     }
     auto fail = [&](const std::string& what) {
         const OpenOutcome outcome = Failure(handle, existed, what, reason);
-        sqlite3_close(handle);
+        sqlite3_close_v2(handle);
         rows.clear();
         return outcome;
     };
     auto damaged = [&](const std::string& why) {
         reason = why;
-        sqlite3_close(handle);
+        sqlite3_close_v2(handle);
         rows.clear();
         return OpenOutcome::Damaged;
     };
@@ -191,7 +195,7 @@ OpenOutcome OpenFile(const std::string& path, sqlite3*& db,
             return fail("cannot set journal mode");
         if (ColumnText(mode.get(), 0) != "wal") {
             reason = "journal mode stays " + ColumnText(mode.get(), 0);
-            sqlite3_close(handle);
+            sqlite3_close_v2(handle);
             return OpenOutcome::Unavailable;
         }
     }
@@ -214,7 +218,7 @@ OpenOutcome OpenFile(const std::string& path, sqlite3*& db,
     if (version == 0 && empty) {
         if (!CreateSchema(handle)) {
             reason = std::string("cannot create table: ") + sqlite3_errmsg(handle);
-            sqlite3_close(handle);
+            sqlite3_close_v2(handle);
             return OpenOutcome::Unavailable;
         }
     } else if (version != kSchemaVersion) {
@@ -241,6 +245,9 @@ OpenOutcome OpenFile(const std::string& path, sqlite3*& db,
     if (rc != SQLITE_DONE)
         return fail("cannot read preferences");
     select.reset();
+    // From here on commits run on the frame: a store locked by another copy is retried next frame
+    // rather than waited for.
+    sqlite3_busy_timeout(handle, 0);
     db = handle;
     return OpenOutcome::Ok;
 }
@@ -280,6 +287,11 @@ PrefStore::PrefStore(const std::string& path) : path(path) {
         return;
     }
     std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        // A folder is never the player's store to replace: it is left exactly as it is.
+        Log::Error("Prefs: '" + path + "' is a folder, not a store file; keeping preferences in memory only");
+        return;
+    }
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty())
         fs::create_directories(parent, ec);
@@ -298,10 +310,17 @@ PrefStore::PrefStore(const std::string& path) : path(path) {
         outcome = OpenFile(path, db, committed, reason);
     }
     if (outcome != OpenOutcome::Ok) {
-        Log::Error("Prefs: cannot use '" + path + "' (" + reason + "); keeping preferences in memory only");
+        // What the run earns is still kept beside the file at exit, as increments only: its other
+        // values start from nothing and must not replace the player's.
+        unreadable = PathExists(path);
+        commitFailing = unreadable;
+        writeError = reason;
+        Log::Error("Prefs: cannot use '" + path + "' (" + reason + "); keeping preferences in memory only" +
+                   (unreadable ? "; coins and levels won are kept beside it" : ""));
         return;
     }
     values = committed;
+    ApplyUnsaved();
 }
 
 PrefStore::~PrefStore() {
@@ -346,6 +365,21 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
 }
 
+void PrefStore::AddInt(std::string_view key, int delta) {
+    const auto it = increments.find(key);
+    const std::int64_t pending = (it == increments.end() ? 0 : it->second) + delta;
+    const std::int64_t sum = std::int64_t{GetInt(key)} + delta;
+    Set(key, static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
+    increments.insert_or_assign(std::string(key), pending);
+}
+
+void PrefStore::RaiseInt(std::string_view key, int value) {
+    if (HasKey(key) && std::holds_alternative<int>(values.find(key)->second) && GetInt(key) >= value)
+        return;
+    Set(key, value);
+    raised.emplace(key);
+}
+
 bool PrefStore::HasKey(std::string_view key) const {
     return values.find(key) != values.end();
 }
@@ -365,6 +399,11 @@ void PrefStore::DeleteAll() {
 }
 
 void PrefStore::Set(std::string_view key, PrefValue value) {
+    // A plain set is absolute: it ends any increment or raise waiting for the commit.
+    if (const auto inc = increments.find(key); inc != increments.end())
+        increments.erase(inc);
+    if (const auto r = raised.find(key); r != raised.end())
+        raised.erase(r);
     const auto it = values.find(key);
     if (it != values.end()) {
         if (SameValue(it->second, value))
@@ -374,6 +413,29 @@ void PrefStore::Set(std::string_view key, PrefValue value) {
         values.emplace(std::string(key), std::move(value));
     }
     Touch(key);
+}
+
+PrefValue PrefStore::MergedValue(const std::string& key, const PrefValue& ours) {
+    const auto inc = increments.find(key);
+    const bool raise = raised.find(key) != raised.end();
+    const int* mine = std::get_if<int>(&ours);
+    if ((inc == increments.end() && !raise) || !mine)
+        return ours;
+    // What the file holds now: another copy of the game may have written the key since we read it.
+    Statement read = Prepare(db, "SELECT key, type, value FROM prefs WHERE key = ?1");
+    PrefValue onFile;
+    const int* theirs = nullptr;
+    if (read) {
+        sqlite3_bind_text64(read.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (sqlite3_step(read.get()) == SQLITE_ROW && ReadRow(read.get(), onFile))
+            theirs = std::get_if<int>(&onFile);
+    }
+    std::int64_t merged = *mine;
+    if (inc != increments.end())
+        merged = (theirs ? std::int64_t{*theirs} : merged - inc->second) + inc->second;
+    if (raise && theirs)
+        merged = std::max<std::int64_t>(merged, *theirs);
+    return static_cast<int>(std::clamp<std::int64_t>(merged, INT_MIN, INT_MAX));
 }
 
 void PrefStore::Touch(std::string_view key) {
@@ -405,14 +467,22 @@ bool PrefStore::CommitFrame() {
             changed.push_back(key);
     }
 
+    std::vector<std::pair<std::string, PrefValue>> merged;
     if (db && !changed.empty()) {
-        bool ok = Exec(db, "BEGIN IMMEDIATE");
+        std::string error;
+        auto check = [&](bool ok) {
+            // Read at once: finalising the statements below resets SQLite's message.
+            if (!ok && error.empty())
+                error = sqlite3_errmsg(db);
+            return ok;
+        };
+        bool ok = check(Exec(db, "BEGIN IMMEDIATE"));
         Statement upsert =
             Prepare(db,
                     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
         Statement erase = Prepare(db, "DELETE FROM prefs WHERE key = ?1");
-        ok = ok && upsert && erase;
+        ok = ok && check(upsert && erase);
         for (size_t i = 0; ok && i < changed.size(); ++i) {
             const std::string& key = changed[i];
             const auto it = values.find(key);
@@ -420,7 +490,8 @@ bool PrefStore::CommitFrame() {
             sqlite3_reset(stmt);
             sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
             if (it != values.end()) {
-                const PrefValue& value = it->second;
+                merged.emplace_back(key, MergedValue(key, it->second));
+                const PrefValue& value = merged.back().second;
                 if (const int* v = std::get_if<int>(&value)) {
                     sqlite3_bind_int(stmt, 2, kTypeInt);
                     sqlite3_bind_int64(stmt, 3, *v);
@@ -434,27 +505,42 @@ bool PrefStore::CommitFrame() {
                     sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
                 }
             }
-            ok = sqlite3_step(stmt) == SQLITE_DONE;
+            ok = check(sqlite3_step(stmt) == SQLITE_DONE);
         }
         upsert.reset();
         erase.reset();
-        ok = ok && Exec(db, "COMMIT");
+        ok = ok && check(Exec(db, "COMMIT"));
         if (!ok) {
-            const std::string error = sqlite3_errmsg(db);
             if (sqlite3_get_autocommit(db) == 0)
                 Exec(db, "ROLLBACK");
             if (!commitFailing) {
-                Log::Error("Prefs: cannot write '" + path + "' (" + error + "); will keep retrying");
+                Log::Error("Prefs: cannot write '" + path + "' (" + error +
+                           "); the changes are kept and written once it can be");
             }
             commitFailing = true;
+            writeError = error;
             return false;
         }
         if (commitFailing)
             Log::Info("Prefs: writing '" + path + "' works again");
         commitFailing = false;
+        writeError.clear();
         rowsWritten += static_cast<std::int64_t>(changed.size());
     }
 
+    if (!db && unreadable)
+        return true;  // Increments and raises wait for Save to keep them beside the file.
+    if (holdsUnsavedFile) {
+        std::error_code ec;
+        fs::remove(UnsavedPath(), ec);
+        holdsUnsavedFile = false;
+        Log::Info("Prefs: wrote the changes an earlier run kept in '" + UnsavedPath() + "'");
+    }
+    // Increments and raises now show what the file holds, other copies' writes included.
+    for (auto& [key, value] : merged)
+        values.insert_or_assign(key, std::move(value));
+    increments.clear();
+    raised.clear();
     for (const std::string& key : changed) {
         const auto it = values.find(key);
         if (it == values.end()) {
@@ -467,15 +553,44 @@ bool PrefStore::CommitFrame() {
     return true;
 }
 
+int PrefStore::UnsavedCount() const {
+    if (db)
+        return PendingCount();
+    return unreadable ? static_cast<int>(increments.size() + raised.size()) : 0;
+}
+
 bool PrefStore::Save() {
+    if (!db && unreadable && UnsavedCount() > 0) {
+        const int count = UnsavedCount();
+        if (KeepUnsaved())
+            Log::Error("Prefs: " + std::to_string(count) + " changes could not be written to '" + path +
+                       "' (" + writeError + "); they are kept in '" + UnsavedPath() +
+                       "' and written at the next start");
+        else
+            Log::Error("Prefs: " + std::to_string(count) + " changes could not be written to '" + path +
+                       "' (" + writeError + ") nor kept beside it; they are lost");
+        return false;
+    }
     if (!db)
         return CommitFrame();
-    // FULL syncs the WAL on this commit, and with it every NORMAL commit written before.
+    // FULL syncs the WAL on this commit, and with it every NORMAL commit written before. At exit a
+    // short wait lets another copy of the game finish its own write first.
     Exec(db, "PRAGMA synchronous = FULL");
+    sqlite3_busy_timeout(db, kExitWaitMs);
     const bool committedOk = CommitFrame();
+    sqlite3_busy_timeout(db, 0);
     Exec(db, "PRAGMA synchronous = NORMAL");
-    if (!committedOk)
+    if (!committedOk) {
+        if (KeepUnsaved()) {
+            Log::Error("Prefs: " + std::to_string(PendingCount()) + " changes could not be written to '" +
+                       path + "' (" + writeError + "); they are kept in '" + UnsavedPath() +
+                       "' and written at the next start");
+        } else {
+            Log::Error("Prefs: " + std::to_string(PendingCount()) + " changes could not be written to '" +
+                       path + "' (" + writeError + ") nor kept beside it; they are lost");
+        }
         return false;
+    }
 
     // Folding the WAL into the main file also syncs commits from earlier frames when nothing was pending.
     Statement checkpoint = Prepare(db, "PRAGMA wal_checkpoint(TRUNCATE)");
@@ -487,6 +602,124 @@ bool PrefStore::Save() {
         Log::Warning("Prefs: '" + path + "' is busy; saved changes may reach the disk later");
     }
     return true;
+}
+
+namespace {
+
+nlohmann::json Encode(const PrefValue& value) {
+    if (const int* v = std::get_if<int>(&value))
+        return {{"int", *v}};
+    if (const float* f = std::get_if<float>(&value))
+        return {{"floatBits", std::bit_cast<std::uint32_t>(*f)}};
+    return {{"string", std::get<std::string>(value)}};
+}
+
+bool Decode(const nlohmann::json& j, PrefValue& out) {
+    if (!j.is_object() || j.size() != 1)
+        return false;
+    if (j.contains("int") && j["int"].is_number_integer()) {
+        out = j["int"].get<int>();
+    } else if (j.contains("floatBits") && j["floatBits"].is_number_unsigned()) {
+        out = std::bit_cast<float>(j["floatBits"].get<std::uint32_t>());
+    } else if (j.contains("string") && j["string"].is_string()) {
+        out = j["string"].get<std::string>();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool PrefStore::KeepUnsaved() {
+    nlohmann::json keep = {{"set", nlohmann::json::object()},
+                           {"add", nlohmann::json::object()},
+                           {"raise", nlohmann::json::array()},
+                           {"delete", nlohmann::json::array()}};
+    for (const std::string& key : touched) {
+        // Without the file's values only increments and raises mean the same on any store.
+        if (!IsChanged(key) ||
+            (!db && increments.find(key) == increments.end() && raised.find(key) == raised.end()))
+            continue;
+        const auto it = values.find(key);
+        if (it == values.end())
+            keep["delete"].push_back(key);
+        else if (const auto inc = increments.find(key); inc != increments.end())
+            keep["add"][key] = inc->second;
+        else
+            keep["set"][key] = Encode(it->second);
+        if (raised.find(key) != raised.end())
+            keep["raise"].push_back(key);
+    }
+    const std::string file = UnsavedPath();
+    const std::string temporary = file + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << keep.dump(1);
+        if (!out.flush())
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(temporary, file, ec);
+    // What it holds is still pending here: the first commit that writes it removes the file.
+    holdsUnsavedFile = holdsUnsavedFile || !ec;
+    return !ec;
+}
+
+void PrefStore::ApplyUnsaved() {
+    const std::string file = UnsavedPath();
+    if (!db || !PathExists(file))
+        return;
+    std::ifstream in(file, std::ios::binary);
+    std::error_code sizeError;
+    // The file is ours, but may be damaged: values nested deeper than its own shape are dropped unbuilt.
+    const bool small = fs::file_size(file, sizeError) <= kMaxUnsavedBytes && !sizeError;
+    const nlohmann::json kept =
+        small ? nlohmann::json::parse(
+                    in, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) { return depth <= 3; },
+                    false)
+              : nlohmann::json();
+    const bool fits = kept.is_object() && kept.value("set", nlohmann::json()).is_object() &&
+                      kept.value("add", nlohmann::json()).is_object() &&
+                      kept.value("raise", nlohmann::json()).is_array() &&
+                      kept.value("delete", nlohmann::json()).is_array();
+    if (!fits) {
+        Log::Error("Prefs: '" + file + "' is damaged; the changes it held are lost");
+        std::error_code ec;
+        fs::rename(file, file + ".damaged", ec);
+        return;
+    }
+    std::set<std::string> raises;
+    for (const nlohmann::json& key : kept["raise"]) {
+        if (key.is_string())
+            raises.insert(key.get<std::string>());
+    }
+    for (const auto& [key, value] : kept["set"].items()) {
+        PrefValue v;
+        if (!Decode(value, v))
+            continue;
+        if (raises.count(key) && std::holds_alternative<int>(v))
+            RaiseInt(key, std::get<int>(v));
+        else
+            Set(key, std::move(v));
+    }
+    for (const auto& [key, delta] : kept["add"].items()) {
+        if (delta.is_number_integer())
+            AddInt(key,
+                   static_cast<int>(std::clamp<std::int64_t>(delta.get<std::int64_t>(), INT_MIN, INT_MAX)));
+    }
+    for (const nlohmann::json& key : kept["delete"]) {
+        if (key.is_string())
+            DeleteKey(key.get<std::string>());
+    }
+    // The file goes with the first commit that writes what it held.
+    holdsUnsavedFile = true;
+    if (PendingCount() == 0) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        holdsUnsavedFile = false;
+    }
+    CommitFrame();
 }
 
 nlohmann::json PrefStore::Snapshot() const {

@@ -29,6 +29,8 @@ public:
     static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
     static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
     static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+    static void AddInt(std::string_view key, int delta) { Store().AddInt(key, delta); }
+    static void RaiseInt(std::string_view key, int value) { Store().RaiseInt(key, value); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
@@ -36,6 +38,11 @@ public:
     static bool CommitFrame() { return Store().CommitFrame(); }
     // Every key with its typed value, keys sorted; the run summary prints it.
     static nlohmann::json Snapshot();
+    // Changes the store holds that have not reached its file (it is locked or cannot be written).
+    static int UnsavedCount() { return Store().UnsavedCount(); }
+    static bool IsWriteFailing() { return Store().IsWriteFailing(); }
+    static std::string WriteError() { return Store().WriteError(); }
+    static std::string Path() { return Store().Path(); }
 
 private:
     static PrefStore& Store();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -12,6 +13,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+// The game ships PNG only; every other decoder is one more way for a hostile file to read past its buffer.
+#define STBI_ONLY_PNG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -26,6 +29,26 @@ namespace {
 
 // Larger images are refused rather than risking a huge allocation from a hostile header.
 constexpr int kMaxSide = 16384;
+// At most 64 MB of decoded pixels: far above any texture of ours, far below what a header may claim.
+constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
+// Larger files are refused before they are read.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{32} << 20;
+
+// Every chunk must fit in the file: the decoder sizes its buffers by a chunk's own length, so one
+// claiming gigabytes would be allocated before the short file let it down.
+bool ChunksFit(const uint8_t* bytes, size_t size) {
+    size_t at = 8;
+    while (at + 12 <= size) {
+        const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                                (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+        if (length > size - at - 12)
+            return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + size_t{length};
+    }
+    return at == size;
+}
 
 bool Decode(const uint8_t* bytes, size_t size, Texture& out, std::string& error, const std::string& what) {
     if (!bytes || size == 0) {
@@ -37,11 +60,20 @@ bool Decode(const uint8_t* bytes, size_t size, Texture& out, std::string& error,
         return false;
     }
     int w = 0, h = 0, channels = 0;
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) {
+        error = what + ": not a PNG image";
+        return false;
+    }
+    if (!ChunksFit(bytes, size)) {
+        error = what + ": a PNG chunk runs past the end of the file";
+        return false;
+    }
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) {
         error = what + ": not a readable image (" + stbi_failure_reason() + ")";
         return false;
     }
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || int64_t{w} * h > kMaxPixels) {
         error = what + ": image size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range";
         return false;
     }
@@ -67,6 +99,15 @@ void AppendToVector(void* context, void* data, int size) {
 }  // namespace
 
 bool LoadPng(const std::string& path, Texture& out, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": not a file";
+        return false;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+        error = path + ": larger than the " + std::to_string(kMaxFileBytes >> 20) + " MB an image may be";
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot be opened";

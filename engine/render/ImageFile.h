@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-// PNG (and the other formats stb_image reads) to and from RGBA8 pixels, rows from the top.
+// PNG to and from RGBA8 pixels, rows from the top.
 // Every function returns false with `error` naming the file and what is wrong; `out` is left as it was.
 bool LoadPng(const std::string& path, Texture& out, std::string& error);
 // Decodes an image held in memory (an embedded glTF image); `size` bytes at `bytes`.

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/io/AssetPaths.h"
 #include "engine/io/JsonDocument.h"
 #include "engine/math/RandomGenerator.h"
@@ -98,9 +99,27 @@ bool ReadVec2(const Json& j, Vector2& out) {
     return true;
 }
 
+// Drawn where a texture file is missing or damaged: loud enough to be seen, and the level still plays.
+std::shared_ptr<Texture> StandInTexture(const std::string& assetPath) {
+    auto t = std::make_shared<Texture>();
+    t->name = assetPath;
+    t->Resize(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            Put(*t, x, y, Vector4(1, 0, 1, 1));
+    return t;
+}
+
 std::shared_ptr<Texture> TextureFromJson(const Json& j, std::string& error) {
-    if (j.is_string())
-        return RenderAssets::LoadTexture(j.get<std::string>(), error);
+    if (j.is_string()) {
+        const std::string path = j.get<std::string>();
+        if (auto texture = RenderAssets::LoadTexture(path, error))
+            return texture;
+        Log::Error(error + "; drawn magenta in its place");
+        auto standIn = StandInTexture(path);
+        Cache().textures[path] = standIn;  // Told once per file.
+        return standIn;
+    }
     if (j.is_object())
         return RenderAssets::GenerateTexture(j, error);
     error = "expected a texture path or {\"generate\": ...}";
@@ -396,8 +415,11 @@ bool RenderAssets::ReadMesh(std::shared_ptr<Mesh>& out, const Json& j, LoadConte
         }
         auto mesh = Cache().meshLoader(path, error);
         if (!mesh) {
-            ctx.Error(j, "mesh \"" + path + "\": " + (error.empty() ? std::string("cannot be read") : error));
-            return false;
+            // A model that only lends its shape is not the scene's structure: the level plays without it.
+            Log::Error("mesh \"" + path + "\": " + (error.empty() ? std::string("cannot be read") : error) +
+                       "; left empty");
+            mesh = std::make_shared<Mesh>();
+            mesh->name = path;
         }
         cache["file:" + path] = mesh;
         out = mesh;

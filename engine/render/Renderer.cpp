@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -103,6 +105,8 @@ void Renderer::EndOfFrame() {
         frameReady = true;
         if (win->TakeScreenshotRequest()) {
             std::string error;
+            std::error_code ec;
+            std::filesystem::create_directories(config.screenshotFolder, ec);
             const std::string path =
                 config.screenshotFolder + "/screenshot-" + std::to_string(Time::frameCount) + ".png";
             if (SaveScreenshot(path, error)) {

@@ -22,6 +22,7 @@
 #include "game/kit/player/IHealth.h"
 #include "game/level/RandomObjects.h"
 #include "game/shared/ProgressKeys.h"
+#include "game/shared/StoredProgress.h"
 
 namespace Quorvane {
 
@@ -60,7 +61,7 @@ void GameManager::Start() {
 
     // The third child marks every fifth unlocked level.
     if (Engine::Transform* third = F_player->transform()->GetChild(2)) {
-        third->gameObject()->SetActive(Prefs::GetInt(ProgressKeys::Level) % 5 == 0);
+        third->gameObject()->SetActive(StoredProgress::UnlockedLevel() % 5 == 0);
     }
     Invoke("OnScripts", 2.f);
     Engine::Time::timeScale = 1.f;
@@ -232,10 +233,11 @@ void GameManager::pop() {
     AdvertisingSystem::ShowCpVideoAd();
     score = dinoKilled * 200;
     bonus = dinoKilled * 50;
-    if (MainMenu::currentLevel >= Prefs::GetInt(ProgressKeys::Level)) {
-        Prefs::SetInt(ProgressKeys::Level, std::min(MainMenu::currentLevel + 1, ProgressKeys::LastLevel));
+    // Written as a raise, so another copy of the game on the same store loses nothing.
+    if (MainMenu::currentLevel >= StoredProgress::UnlockedLevel()) {
+        Prefs::RaiseInt(ProgressKeys::Level, std::min(MainMenu::currentLevel + 1, ProgressKeys::LastLevel));
     }
-    Prefs::SetInt(ProgressKeys::TotCoin, Prefs::GetInt(ProgressKeys::TotCoin) + score + bonus);
+    Prefs::AddInt(ProgressKeys::TotCoin, score + bonus);
     Prefs::SetInt(ProgressKeys::TakeHealth, 0);
     ShowResult(F_succed_panel.Get());
     SetRadarEnabled(false);

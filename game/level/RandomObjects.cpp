@@ -8,6 +8,7 @@
 #include "engine/render/Terrain.h"
 #include "game/frontend/MainMenu.h"
 #include "game/level/GameManager.h"
+#include "game/shared/StoredProgress.h"
 
 namespace Quorvane {
 
@@ -29,7 +30,8 @@ void RandomObjects::Start() {
         F_objectToPlace[1] = F_birdObj;
     numberOfObjects = Engine::SceneManager::activeSceneIndex() == 0 ? 10 : 3;
     temp = numberOfObjects;
-    noToKill = MainMenu::currentLevel + 3;
+    // A level outside 1..30 (a damaged store, a stray caller) would ask for waves without end.
+    noToKill = StoredProgress::Playable(MainMenu::currentLevel) + 3;
     nextW = true;
     spawnNext = true;
     lvlPrecnt = 0.f;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -43,8 +44,14 @@ TEST(CommandLineTest, RefusesUnknownOptionsAndMalformedValuesNamingThem) {
     for (const Case& c :
          {Case{{"--bogus"}, "--bogus"}, Case{{"--frames", "ten"}, "--frames"},
           Case{{"--frames", "-1"}, "--frames"}, Case{{"--dt", "0"}, "--dt"}, Case{{"--dt", "nan"}, "--dt"},
-          Case{{"--scene"}, "--scene"}, Case{{"--seed", "1.5"}, "--seed"},
-          Case{{"--seconds", "1e999"}, "--seconds"}, Case{{"--campaign", "0"}, "--campaign"}}) {
+          Case{{"--dt", "1e-50"}, "--dt"}, Case{{"--dt", "0.00001"}, "--dt"}, Case{{"--scene"}, "--scene"},
+          Case{{"--seed", "1.5"}, "--seed"}, Case{{"--seconds", "1e999"}, "--seconds"},
+          Case{{"--campaign", "0"}, "--campaign"},
+          // Paths that would destroy what the run reads.
+          Case{{"--prefs", ::testing::TempDir()}, "--prefs"},
+          Case{{"--record", "r.txt", "--replay", "./r.txt"}, "--record"},
+          Case{{"--prefs", "p.db", "--summary", "p.db"}, "--summary"},
+          Case{{"--log", "./p.db", "--prefs", "p.db"}, "--log"}}) {
         Quorvane::Options o;
         std::string error;
         EXPECT_FALSE(Quorvane::ParseCommandLine(c.args, o, error)) << c.named;
@@ -85,6 +92,37 @@ TEST(QuorvaneTest, HeadlessRunWritesItsSummary) {
     ASSERT_EQ(RunGame("--headless --seconds 1 --dt 0.05 --prefs " + prefs + " --summary " + summary), 0);
     std::ifstream again(summary);
     EXPECT_EQ(Engine::Json::parse(again)["frames"], 20);
+    std::filesystem::remove_all(dir);
+}
+
+// Another copy of the game holding the store for the whole run: the run says so, exits with 3, and
+// its progress reaches the store at the next start.
+TEST(QuorvaneTest, ARunWhoseProgressCannotBeSavedSaysSoAndKeepsIt) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quorvane_app_locked";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string prefs = (dir / "prefs.sqlite3").string();
+    // An empty store, so the level's first-run values are changes to write.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(prefs.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other,
+                     "PRAGMA journal_mode = WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+                     "type INTEGER NOT NULL, value NOT NULL); PRAGMA user_version = 1; BEGIN IMMEDIATE;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const std::string level = "--headless --scene 2 --level 1 --frames 5 --prefs " + prefs;
+    EXPECT_EQ(RunGame(level), 3);
+    EXPECT_TRUE(std::filesystem::exists(prefs + ".unsaved.json"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    const std::string summary = (dir / "s.json").string();
+    EXPECT_EQ(RunGame("--headless --scene 0 --frames 1 --prefs " + prefs + " --summary " + summary), 0);
+    EXPECT_FALSE(std::filesystem::exists(prefs + ".unsaved.json"));
+    std::ifstream in(summary);
+    const Engine::Json s = Engine::Json::parse(in, nullptr, false);
+    EXPECT_EQ(s["prefs"]["FirstTime"], "false") << "written from the kept changes";
     std::filesystem::remove_all(dir);
 }
 

@@ -1,9 +1,14 @@
 #include "game/kit/player/FirstPersonController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
@@ -11,6 +16,7 @@
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/render/Terrain.h"
 #include "game/kit/input/GNLInputManager.h"
 #include "game/kit/input/SwayState.h"
 #include "game/kit/player/CameraHeadBob.h"
@@ -30,6 +36,11 @@ float Wrap360(float angle) {
 float Round3(float v) {
     return std::nearbyint(v * 1000.f) / 1000.f;
 }
+std::string Coordinates(Engine::Vector3 p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2f, %.2f, %.2f", p.x, p.y, p.z);
+    return text;
+}
 }  // namespace
 
 void FirstPersonController::Awake() {
@@ -45,6 +56,7 @@ void FirstPersonController::Awake() {
 void FirstPersonController::Start() {
     m_Transform = transform();
     cameraTransform = PlayerCamera::m_Transform();
+    terrain = Engine::FindObjectOfType<Engine::Terrain>();
 }
 
 void FirstPersonController::OnEnable() {
@@ -74,12 +86,42 @@ void FirstPersonController::Update() {
 void FirstPersonController::FixedUpdate() {
     if (!controller)
         return;
+    KeepOnTerrain();
     GroundedAndFalling();
     Movement();
     FootstepAudio();
     if (!isClimbing && !isGrounded && !isJumping && prevGrounded)
         moveDirection.y = 0.f;
     prevGrounded = isGrounded;
+}
+
+// The last guard against leaving the world: the terrain's edge holds like a wall, and feet found
+// well below the ground go back onto it.
+void FirstPersonController::KeepOnTerrain() {
+    const Engine::Terrain* ground = terrain.Get();
+    const Engine::CharacterController* cc = controller.Get();
+    if (!ground || !ground->isActiveAndEnabled())
+        return;
+    Engine::Transform* t = transform();
+    const Engine::Vector3 at = t->position();
+    const Engine::Bounds area = ground->worldBounds();
+    const float inset = std::min(cc->radius, 0.5f * std::min(area.size().x, area.size().z));
+    Engine::Vector3 inside(std::clamp(at.x, area.min().x + inset, area.max().x - inset), at.y,
+                           std::clamp(at.z, area.min().z + inset, area.max().z - inset));
+    const float toFeet = cc->center.y - 0.5f * std::max(cc->height, 2.f * cc->radius);
+    const float surface = ground->SampleHeight(inside);
+    if (std::isfinite(at.y) && inside.y + toFeet >= surface - kBelowGroundTolerance) {
+        if (inside.x != at.x || inside.z != at.z)
+            t->SetPosition(inside);
+        return;
+    }
+    inside.y = surface - toFeet + cc->skinWidth;
+    t->SetPosition(inside);
+    moveDirection = Engine::Vector3(0, 0, 0);
+    isFalling = false;
+    fallingDist = 0.f;
+    Engine::Log::Warning("Player fell below the terrain at (" + Coordinates(at) +
+                         "); put back on the ground at (" + Coordinates(inside) + ")");
 }
 
 void FirstPersonController::GroundedAndFalling() {

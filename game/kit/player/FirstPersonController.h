@@ -8,6 +8,10 @@
 #include "engine/reflect/TypeInfoFwd.h"
 #include "game/kit/input/KitLinks.h"
 
+namespace Engine {
+class Terrain;
+}
+
 namespace Gunline {
 
 class IFootstepSFXManager;
@@ -87,6 +91,10 @@ public:
     static void Describe(Engine::TypeInfo<FirstPersonController>& t);
 
 private:
+    // How far below the ground the feet may be before the player counts as out of the world.
+    static constexpr float kBelowGroundTolerance = 1.f;
+
+    void KeepOnTerrain();
     void GroundedAndFalling();
     void Movement();
     void FootstepAudio();
@@ -99,6 +107,7 @@ private:
     Engine::Ref<Engine::Transform> m_Transform;
     Engine::Ref<Engine::Transform> cameraTransform;
     Engine::Ref<IFootstepSFXManager> m_FootstepSFXManager;
+    Engine::Ref<Engine::Terrain> terrain;  ///< The ground the player is kept above; found on Start.
 };
 
 }  // namespace Gunline

@@ -113,6 +113,23 @@ void FirstPersonWeaponSway::OnEnable() {
     instance = this;
 }
 
+// Put away in the middle of a zoom, the weapon's zoom sequence stops with it: the unfinished zoom is
+// undone here, or the rack would wait for it for ever and never fire or change guns again.
+void FirstPersonWeaponSway::OnDisable() {
+    if (instance.Get() != this || !SwayState::ironsightZooming)
+        return;
+    SwayState::ironsightZooming = false;
+    SwayState::ironsightZoomed = false;
+    SwayState::zoom_game = false;
+    if (Engine::Transform* pivot = m_Parent.Get())
+        pivot->SetLocalPosition(nativePosition);
+    if (Engine::Camera* main = PlayerCamera::mainCamera.Get())
+        main->fieldOfView = mainCamNativeFOV;
+    if (Engine::Camera* second = PlayerCamera::secondCamera())
+        second->fieldOfView = secondCamNativeFOV;
+    borderSize = fullBorderSize;
+}
+
 void FirstPersonWeaponSway::RefreshPlaying() const {
     if (instance.Get() == this)
         SwayState::isPlaying = m_Animation && m_Animation->isPlaying();

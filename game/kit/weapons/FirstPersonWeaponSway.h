@@ -98,6 +98,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void LateUpdate() override;
 

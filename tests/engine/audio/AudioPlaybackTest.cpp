@@ -255,23 +255,31 @@ TEST_F(AudioSceneTest, SceneNamesClipsByAssetPathAndGroupsByName) {
     EXPECT_EQ(audio.voices()[0].position, Vector3(0, 0, 10));
 }
 
-TEST_F(AudioSceneTest, BadSoundFieldsFailTheLoadWithTheirPlace) {
-    struct Case {
-        const char* scene;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"audio/missing_sound.json",
-         "missing_sound.json:3:51: the sound \"sounds/nothing.wav\" cannot be found"},
-        {"audio/bad_group.json", "bad_group.json:3:68: expected a mixer group"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
+TEST_F(AudioSceneTest, AMissingOrDamagedSoundPlaysSilenceAndABadFieldFailsTheLoad) {
+    // A sound the scene names but cannot read is logged by its path; the scene still loads.
+    const std::vector<uint8_t> damage = {'R', 'I', 'F', 'F', 1, 2, 3};
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        if (!damaged)
+            std::filesystem::remove(assets / "sounds" / "nothing.wav");
+        else
+            AudioTest::WriteFile((assets / "sounds" / "nothing.wav").string(), damage);
+        AudioClip::UnloadAll();
         Log::Capture log;
-        EXPECT_FALSE(loader.LoadSceneFileNow(c.scene));
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.error))
+        ASSERT_TRUE(loader.LoadSceneFileNow("audio/missing_sound.json"));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, damaged ? "nothing.wav" : "\"sounds/nothing.wav\" cannot be found"))
             << (log.Entries().empty() ? "" : log.Entries()[0].text);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "it plays silence"));
+        const AudioClip* clip = GameObject::Find("Raptor")->GetComponent<AudioSource>()->clip.get();
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->length(), 0.f);
+        for (int16_t sample : clip->samples)
+            ASSERT_EQ(sample, 0);
     }
+    Log::Capture log;
+    EXPECT_FALSE(loader.LoadSceneFileNow("audio/bad_group.json"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "bad_group.json:3:68: expected a mixer group"));
 }
 
 }  // namespace

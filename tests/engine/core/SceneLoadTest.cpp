@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "engine/core/CallList.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
@@ -145,6 +148,49 @@ TEST(JsonDocumentTest, RejectsDuplicateKeysWithTheirPosition) {
     EXPECT_NE(error.find("duplicate key"), std::string::npos) << error;
     EXPECT_TRUE(doc.Parse("// comment\n{\"a\": [1, /* two */ 2]}", "ok.json", error));
     EXPECT_EQ(doc.root()["a"][1], 2);
+}
+
+// Nesting deep enough to exhaust the stack, and files big enough to exhaust memory, are refused.
+TEST(JsonDocumentTest, RefusesDeepNestingAndHugeFilesWithTheirPosition) {
+    JsonDocument doc;
+    std::string error;
+    const std::string deep = std::string(300000, '[') + std::string(300000, ']');
+    EXPECT_FALSE(doc.Parse(deep, "deep.json", error));
+    EXPECT_NE(error.find("deep.json:1:257: nested deeper than 256 levels"), std::string::npos) << error;
+    EXPECT_FALSE(doc.Parse("{\"a\":\n  " + std::string(1000, '{'), "objects.json", error));
+    EXPECT_NE(error.find("objects.json:2:"), std::string::npos) << error;
+
+    // Brackets inside strings and comments are not nesting.
+    const std::string inString =
+        "{\"a\": \"" + std::string(1000, '[') + "\\\"\"} // " + std::string(1000, '{');
+    EXPECT_TRUE(doc.Parse(inString, "strings.json", error)) << error;
+    EXPECT_TRUE(doc.Parse(std::string(256, '[') + std::string(256, ']'), "limit.json", error)) << error;
+
+    const std::string big = ::testing::TempDir() + "/big.json";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "[" << std::string(JsonDocument::kMaxFileBytes, ' ') << "]";
+    }
+    EXPECT_FALSE(doc.LoadFile(big, error));
+    EXPECT_NE(error.find("larger than the 16 MB"), std::string::npos) << error;
+    std::remove(big.c_str());
+}
+
+TEST_F(SceneLoadTest, AScenesChildrenNestedTensOfThousandsDeepAreRefused) {
+    std::string scene = "{\"objects\": [";
+    for (int i = 0; i < 30000; ++i)
+        scene += "{\"name\": \"n\", \"children\": [";
+    scene += "{}";
+    for (int i = 0; i < 30000; ++i)
+        scene += "]}";
+    scene += "]}";
+    const std::string file = ::testing::TempDir() + "/nested_scene.json";
+    { std::ofstream(file, std::ios::binary) << scene; }
+    Log::Capture log;
+    EXPECT_FALSE(loader.LoadSceneFileNow(file));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "nested_scene.json:1:")) << "named with its position";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "nested deeper than"));
+    std::remove(file.c_str());
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ TEST_F(MappingTest, MalformedFileIsReportedWhereItBreaksAndDefaultsAreUsed) {
         {"input/broken_syntax.json", "broken_syntax.json:4:21", "unexpected string literal"},
         {"input/broken_key.json", "broken_key.json:3:13", "no key code is named \"Spacebar\""},
         {"input/broken_touch.json", "broken_touch.json:3:32", "no on-screen button is named \"shoot\""},
+        {"input/broken_depth.json", "broken_depth.json:2:266", "nested deeper than 256 levels"},
     };
     AssetPaths::SetRoots({QUORVANE_TEST_FIXTURES});
     for (const Case& c : cases) {

@@ -123,6 +123,14 @@ TEST(ReplayTest, BrokenRecordingIsRefusedWithItsLine) {
         {"quorvane-input 1\naxis Horizontal\nframe 1 mouse 0x0p+0 0x0p+0 axes 0x1p-1\n",
          ":3: an axis value is missing"},
         {"quorvane-input 1\nframe 1 mouse 0x0p+0 0x0p+0 axes keys Spacebar:h\n", ":2: \"Spacebar:h\" is not"},
+        // Values that would send the player out of the world.
+        {"quorvane-input 1\naxis Horizontal\nframe 1 mouse 0 0 axes nan 0 keys\n",
+         ":3: an axis value is missing"},
+        {"quorvane-input 1\naxis Horizontal\nframe 1 mouse 0 0 axes inf 0 keys\n",
+         ":3: an axis value is missing"},
+        {"quorvane-input 1\naxis Horizontal\nframe 1 mouse 0 0 axes 1e30 1e30 keys\n",
+         ":3: an axis value is missing"},
+        {"quorvane-input 1\nframe 1 mouse -inf 0 axes keys\n", ":2: expected \"mouse <x> <y>\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -138,6 +146,8 @@ TEST(ReplayTest, BrokenRecordingIsRefusedWithItsLine) {
     Runtime runtime;
     InputSystem input;
     std::string error;
+    EXPECT_FALSE(input.StartReplay("/dev/zero", error)) << "a device is never read for ever";
+    EXPECT_NE(error.find("/dev/zero: not a regular file"), std::string::npos) << error;
     EXPECT_FALSE(input.StartRecording("/nonexistent-dir/x/rec.txt", error));
     EXPECT_NE(error.find("/nonexistent-dir/x/rec.txt: cannot be written"), std::string::npos);
 }

@@ -141,6 +141,16 @@ protected:
     std::filesystem::path dir;
 };
 
+// `count` nodes, each the only child of the one before it.
+std::string NodeChain(int count) {
+    std::string nodes;
+    for (int i = 0; i < count; ++i) {
+        nodes += (i ? ", " : "") + std::string("{\"name\": \"n") + std::to_string(i) + "\"" +
+                 (i + 1 < count ? ", \"children\": [" + std::to_string(i + 1) + "]" : "") + "}";
+    }
+    return nodes;
+}
+
 TEST_F(BrokenModelTest, BadFilesAreReportedByNameAndNothingIsKept) {
     const std::string asset = R"("asset": {"version": "2.0"})";
     const std::string triangle = R"(, "meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
@@ -168,6 +178,11 @@ TEST_F(BrokenModelTest, BadFilesAreReportedByNameAndNothingIsKept) {
          "models/broken.gltf: Failed to decode"},
         {"bad child", "{" + asset + R"(, "nodes": [{"name": "A", "children": [5]}]})",
          "has a child that is missing"},
+        {"deeply nested extras",
+         "{" + asset + R"(, "extras": )" + std::string(200000, '[') + std::string(200000, ']') + "}",
+         "nested deeper than 256 levels"},
+        {"a node chain deeper than a skeleton", "{" + asset + ", \"nodes\": [" + NodeChain(5000) + "]}",
+         "the node tree is nested deeper than 128 levels"},
     };
     for (const Case& c : cases) {
         ModelImporter::Clear();

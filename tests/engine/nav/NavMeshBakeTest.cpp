@@ -245,6 +245,15 @@ protected:
         return outcome;
     }
     std::filesystem::path folder;
+
+    // Writes `data` with its first tile changed by `damage`, under a checksum that fits the change.
+    template <class F>
+    static void Forge(const std::string& file, NavMeshData data, F damage) {
+        damage(data.tiles.at(0).bytes);
+        const std::vector<uint8_t> bytes = data.Serialize();
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
 };
 
 TEST_F(NavMeshCacheTest, LoadsWhenSourcesMatchAndBakesWhenTheyChange) {
@@ -276,6 +285,15 @@ TEST_F(NavMeshCacheTest, DamagedFileIsLoggedAndBakedAgain) {
             f.put('\x7f');
         },
         [&] { std::ofstream(file, std::ios::trunc) << "hello"; },
+        // Forged: the content is damaged but the checksum is recomputed to fit it.
+        [&] {
+            Forge(file, baked, [](std::vector<uint8_t>& tile) { std::fill(tile.begin(), tile.end(), 0x5a); });
+        },
+        [&] {
+            Forge(file, baked, [](std::vector<uint8_t>& tile) {
+                std::fill(tile.begin() + 100, tile.end(), uint8_t{0xff});  // Every index past the end.
+            });
+        },
     };
     for (size_t i = 0; i < std::size(damages); ++i) {
         SCOPED_TRACE(i);

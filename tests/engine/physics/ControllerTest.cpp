@@ -129,3 +129,38 @@ TEST_F(ControllerTest, HitsCeilingsAndItsCapsuleChangesAtRunTime) {
 }
 
 }  // namespace
+
+// A dinosaur's body leaning over the player pushes the capsule down; the ground must hold it.
+TEST_F(ControllerTest, StaysOnTheTerrainWhileABodyAboveItPressesItDown) {
+    struct Case {
+        float sideways;  ///< The body's offset from the player, metres.
+        float overlap;   ///< How far its underside reaches down into the player's capsule.
+    };
+    for (const Case c : {Case{0.f, 0.6f}, Case{0.3f, 1.0f}, Case{0.6f, 1.4f}}) {
+        auto data =
+            MakeTerrain(17, Vector3(16, 4, 16), [](float x, float z) { return 1.f + 0.05f * (x + z); });
+        TerrainCollider* terrain = Terrain(data, Vector3(-8, 0, -8));
+        const float groundY = 1.f + 0.05f * 16.f;
+        CharacterController* cc = Controller(Vector3(0, groundY + 0.08f, 0));
+        GameObject* body = Object("Dinosaur", Vector3(c.sideways, groundY + 2.f + 0.8f - c.overlap, 0));
+        Add<CapsuleCollider>(body, [](CapsuleCollider& capsule) {
+            capsule.radius = 0.8f;
+            capsule.height = 4.f;
+            capsule.direction = 2;
+        });
+        Add<Rigidbody>(body, [](Rigidbody& rb) { rb.isKinematic = true; });
+        Steps(1);
+        for (int i = 0; i < 60; ++i) {
+            // Pressing on: the body sinks a little further onto the player every step.
+            body->transform()->SetPosition(body->transform()->position() - Vector3(0, 0.01f, 0));
+            Walk(cc, Vector3(1, 0, 0), 0.5f, 1);
+        }
+        const Vector3 feet = cc->transform()->position();
+        const float ground = 1.f + 0.05f * (feet.x + 8.f + feet.z + 8.f);
+        EXPECT_GT(feet.y, ground - 0.05f) << "sideways " << c.sideways << ", overlap " << c.overlap;
+        EXPECT_LT(feet.y, ground + 1.5f) << "sideways " << c.sideways << ", overlap " << c.overlap;
+        DestroyImmediate(terrain->gameObject());
+        DestroyImmediate(cc->gameObject());
+        DestroyImmediate(body);
+    }
+}

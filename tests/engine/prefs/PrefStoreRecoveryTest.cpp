@@ -29,6 +29,19 @@ protected:
         ASSERT_EQ(rc, SQLITE_OK) << message;
     }
 
+    // How many of this process's file descriptors are open on `path`.
+    static int OpenHandlesOn(const std::string& path) {
+        std::error_code ec;
+        const auto target = std::filesystem::weakly_canonical(path, ec);
+        int count = 0;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            std::error_code link;
+            if (std::filesystem::read_symlink(fd.path(), link) == target)
+                ++count;
+        }
+        return count;
+    }
+
     // The store at `path` must work as new and keep what it is given.
     static void ExpectFreshWorkingStore(const std::string& path) {
         {
@@ -93,9 +106,22 @@ TEST_F(PrefStoreRecoveryTest, CorruptPageIsMovedAside) {
         Engine::Log::Capture cap;
         PrefStore store(path);
         EXPECT_TRUE(cap.Contains(LogLevel::Error, path + ".damaged"));
+        EXPECT_EQ(OpenHandlesOn(path + ".damaged"), 0) << "the damaged file is let go of";
     }
     EXPECT_EQ(ReadFile(path + ".damaged"), bytes);
     ExpectFreshWorkingStore(path);
+}
+
+TEST_F(PrefStoreRecoveryTest, AFolderNamedAsTheStoreIsLeftAlone) {
+    const std::string path = PathOf("saves");
+    std::filesystem::create_directories(path);
+    WriteFile(path + "/mine.txt", "the player's own file");
+    Engine::Log::Capture cap;
+    PrefStore store(path);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "is a folder"));
+    EXPECT_EQ(ReadFile(path + "/mine.txt"), "the player's own file");
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
 }
 
 TEST_F(PrefStoreRecoveryTest, FileLockedByAnotherCopyOfTheGameIsLeftAlone) {

@@ -39,3 +39,49 @@ TEST(ImageFileTest, BadInputIsReportedAndLeavesTheTextureAlone) {
     EXPECT_NE(error.find("no/such/folder/x.png"), std::string::npos);
     EXPECT_FALSE(WritePng("zero.png", 0, 1, one, error));
 }
+
+namespace {
+
+// A PNG signature and header chunk claiming `w` × `h` pixels, with no pixels after it.
+std::string PngHeader(uint32_t w, uint32_t h) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<char>((v >> shift) & 0xff));
+    }
+    bytes += std::string("\x08\x06\0\0\0", 5);
+    bytes += std::string(4, '\0');  // The chunk's CRC, never reached.
+    return bytes;
+}
+
+}  // namespace
+
+// Only PNG is read, and only at sizes a game texture could have: a hostile header costs nothing.
+TEST(ImageFileTest, RefusesOtherFormatsAndHugeSizesNamingTheFile) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"pnm.png", std::string("P6\n1 1\n255\n", 11), "not a PNG image"},
+        {"bitmap.png", std::string("BM") + std::string(60, '\0'), "not a PNG image"},
+        {"claims-huge.png", PngHeader(60000, 60000), "image"},
+        {"claims-16k.png", PngHeader(16384, 16384), "out of range"},
+        // A small image whose pixel chunk claims 4 GB: once read as a 2 GB allocation.
+        {"chunk-claims-4gb.png", PngHeader(4, 3) + std::string("\xff\xff\xff\x05IDATx\x9c", 10),
+         "runs past the end"},
+    };
+    for (const Case& c : cases) {
+        { std::ofstream(c.name, std::ios::binary) << c.bytes; }
+        Texture t;
+        std::string error;
+        EXPECT_FALSE(LoadPng(c.name, t, error)) << c.name;
+        EXPECT_NE(error.find(c.name), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(t.width, 0) << c.name;
+    }
+    Texture t;
+    std::string error;
+    EXPECT_FALSE(LoadPng(".", t, error)) << "a folder is no image";
+}

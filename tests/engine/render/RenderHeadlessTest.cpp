@@ -273,12 +273,35 @@ TEST_F(RenderHeadlessTest, SceneFieldsShareEqualAssetsAndReportBadOnes) {
     EXPECT_EQ(a->blend, Material::Blend::Alpha);
     EXPECT_EQ(a->color, Vector4(1, 0, 0, 1));
     EXPECT_FALSE(FieldCodec<std::shared_ptr<Material>>::Load(c, j[5], ctx));
-    EXPECT_FALSE(FieldCodec<std::shared_ptr<Material>>::Load(d, j[6], ctx));
+    {
+        // A missing texture is no reason to refuse the scene: it is logged and drawn magenta.
+        Log::Capture log;
+        EXPECT_TRUE(FieldCodec<std::shared_ptr<Material>>::Load(d, j[6], ctx));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "textures/missing.png"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "drawn magenta"));
+        ASSERT_TRUE(d && d->mainTexture);
+        EXPECT_EQ(d->mainTexture->pixels[0], 255);
+        EXPECT_EQ(d->mainTexture->pixels[1], 0);
+        EXPECT_EQ(d->mainTexture->pixels[2], 255);
+    }
     EXPECT_TRUE(FieldCodec<std::shared_ptr<Material>>::Load(e, j[7], ctx));
-    ASSERT_EQ(ctx.errors.size(), 3u);
+    ASSERT_EQ(ctx.errors.size(), 2u);
     EXPECT_NE(ctx.errors[0].find("teapot"), std::string::npos);
     EXPECT_NE(ctx.errors[1].find("blend"), std::string::npos);
-    EXPECT_NE(ctx.errors[2].find("textures/missing.png"), std::string::npos);
+
+    // So is a model that only lends a renderer its shape: the renderer draws nothing.
+    Log::Capture log;
+    RenderAssets::SetMeshLoader([](const std::string&, std::string& why) -> std::shared_ptr<Mesh> {
+        why = "cannot be read";
+        return nullptr;
+    });
+    std::shared_ptr<Mesh> missing;
+    ASSERT_TRUE(doc.Parse(R"("models/missing.gltf")", "fields.json", error));
+    EXPECT_TRUE(FieldCodec<std::shared_ptr<Mesh>>::Load(missing, doc.root(), ctx));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->vertices.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "models/missing.gltf"));
+    RenderAssets::SetMeshLoader(nullptr);
 }
 
 TEST_F(RenderHeadlessTest, PrimitivesFaceOutwardWithClockwiseFronts) {

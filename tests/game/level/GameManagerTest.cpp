@@ -1,3 +1,4 @@
+#include "game/shared/StoredProgress.h"
 #include "tests/game/level/LevelFixture.h"
 
 using namespace LevelTest;
@@ -160,6 +161,41 @@ TEST_F(GameManagerTest, TheLastLevelsSuccessPanelHidesItsNextButton) {
     EXPECT_STREQ(gm->panelShown(), "success");
     EXPECT_FALSE(succeeded->transform()->GetChild(0)->GetChild(0)->gameObject()->activeSelf());
     EXPECT_TRUE(succeeded->transform()->GetChild(0)->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged or edited store: every stored value is read within the game's ranges.
+TEST_F(GameManagerTest, StoredValuesOutsideTheirRangesAreReadWithinThem) {
+    struct Case {
+        int stored, unlocked, playable;
+    };
+    for (const Case& c :
+         {Case{2147483647, 31, 30}, Case{-10, 1, 1}, Case{31, 31, 30}, Case{0, 1, 1}, Case{15, 15, 15}}) {
+        Prefs::SetInt(ProgressKeys::Level, c.stored);
+        EXPECT_EQ(Quorvane::StoredProgress::UnlockedLevel(), c.unlocked) << c.stored;
+        EXPECT_EQ(Quorvane::StoredProgress::PlayableLevel(), c.playable) << c.stored;
+    }
+    Prefs::SetInt(ProgressKeys::TotCoin, -5);
+    EXPECT_EQ(Quorvane::StoredProgress::Coins(), 0);
+    Prefs::SetInt(ProgressKeys::Gun, 99);
+    EXPECT_EQ(Quorvane::StoredProgress::Gun(), 5);
+
+    // A level the spawner is handed from outside 1..30 still has an end.
+    MainMenu::currentLevel = 2147483647;
+    Build();
+    Frames(1);
+    Seconds(2.1f);
+    EXPECT_EQ(spawner->noToKill, 33);
+
+    // A win on a balance near the integer limit stays the largest balance, never a negative one.
+    Prefs::SetInt(ProgressKeys::TotCoin, 2147483000);
+    GameManager::dinoKilled = 5;
+    GameManager::level_clear = true;
+    Seconds(3.1f);
+    EXPECT_EQ(Prefs::GetInt(ProgressKeys::TotCoin), 2147483647);
 }
 
 }  // namespace

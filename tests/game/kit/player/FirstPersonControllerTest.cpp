@@ -1,6 +1,9 @@
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/geometry/TerrainData.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Terrain.h"
 #include "game/kit/player/ILadder.h"
 #include "tests/game/kit/player/PlayerFixture.h"
 
@@ -177,6 +180,43 @@ TEST_F(FirstPersonControllerTest, WalkingIntoALooseBodyPushesItAndAKinematicOneS
         Engine::DestroyImmediate(floor->gameObject());
         ResetStatics();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever let the player through, a player found under the ground is put back on it and it is logged.
+TEST_F(FirstPersonControllerTest, APlayerBelowTheTerrainIsPutBackOnItAndItIsLogged) {
+    auto data = std::make_shared<Engine::TerrainData>();
+    data->SetResolution(9, Vector3(32, 10, 32));
+    for (int z = 0; z < 9; ++z) {
+        for (int x = 0; x < 9; ++x)
+            data->SetHeight(x, z, 0.3f);
+    }
+    Engine::GameObject* ground = Engine::GameObject::Create("Terrain");
+    ground->transform()->SetPosition(Vector3(-16, 0, -16));
+    ground->SetActive(false);
+    ground->AddComponent<Engine::Terrain>()->terrainData = data;
+    ground->SetActive(true);
+    // No collider under the player: it falls straight through the picture of the ground.
+    MakePlayer(Vector3(4, 4, 0));
+    Engine::Log::Capture log;
+    for (int i = 0; i < 200 && !log.Contains(Engine::LogLevel::Warning, "fell below the terrain"); ++i)
+        Frames(1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Player fell below the terrain at (4.00, "));
+    const Vector3 feet = player->transform()->position();
+    EXPECT_NEAR(feet.y, 3.f, 0.2f) << "back on the ground at its height";
+    EXPECT_NEAR(feet.x, 4.f, 1e-3f);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
+
+    // The terrain's edge holds like a wall: a player past it is back inside by the next step.
+    player->transform()->SetPosition(Vector3(25, 3.2f, -30));
+    Frames(1);
+    const Vector3 kept = player->transform()->position();
+    const float radius = controller->m_Controller()->radius;
+    EXPECT_NEAR(kept.x, 16.f - radius, 1e-3f);
+    EXPECT_NEAR(kept.z, -16.f + radius, 1e-3f);
 }
 
 }  // namespace

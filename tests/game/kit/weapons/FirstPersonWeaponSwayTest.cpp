@@ -88,6 +88,23 @@ protected:
     Engine::Camera* secondCam = nullptr;
 };
 
+// A gun put away halfway into the sights (the rack changing a dry gun) leaves no zoom behind that
+// the rack would wait for: it could then never fire or change guns again.
+TEST_F(Sway, AGunPutAwayMidZoomLeavesTheRackFreeAndTheCamerasAsTheyWere) {
+    Build(60.f, 55.f);
+    Frames(3);
+    PressZoom();
+    Frames(2);
+    ASSERT_TRUE(SwayState::ironsightZooming);
+    pivot->SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(SwayState::ironsightZooming);
+    EXPECT_FALSE(SwayState::ironsightZoomed);
+    EXPECT_FALSE(SwayState::zoom_game);
+    EXPECT_FLOAT_EQ(mainCam->fieldOfView, 60.f);
+    EXPECT_FLOAT_EQ(secondCam->fieldOfView, 55.f);
+}
+
 TEST_F(Sway, TheZoomNarrowsBothCamerasAndComesBackExactlyAtAnyFrameRate) {
     struct Case {
         float mainFov, secondFov, zoomFOV, dt;
