@@ -110,11 +110,15 @@ objs.append({"name": "Player", "tag": "Player", "layer": "Player", "transform": 
           {"type": "WeaponsManager", "maxWeapons": 5,
            "switchWeapon": "sounds/weapons/weapon_switch.wav", "switchShootingMode": "sounds/weapons/firemode_switch.wav",
            "switchProjectile": "sounds/weapons/firemode_switch.wav",
-           "weapons": [{"available": True, "type": 0, "weapon": {"ref": "./" + n}}
-                       for n in ["Crowbar0", "Pistol1", "Corossbow6", "AssaultRifle2", "Shotgun3"]]}],
+           # A dropped gun falls as its pickup, to be taken again with the use action.
+           "weapons": [{"available": True, "type": 0, "weapon": {"ref": "./" + n},
+                        "dropout": {"template": "templates/pickups/%s.json" % w}}
+                       for n, w in [("Crowbar0", "knife"), ("Pistol1", "pistol"), ("Corossbow6", "crossbow"),
+                                    ("AssaultRifle2", "assault_rifle"), ("Shotgun3", "shotgun")]]}],
          "children": [{"template": "templates/weapons/%s.json" % w}
                       for w in ["knife", "pistol", "crossbow", "assault_rifle", "shotgun"]]}]}]},
-    {"name": "Body"},
+    # The hunter's legs, seen when looking down; on the default layer, so the weapon camera leaves it out.
+    {"template": "models/player/body.gltf", "name": "Body", "components": [{"type": "BodyAnimation"}]},
     {"name": "Trophy", "active": False, "transform": {"position": [0, 2.6, 0], "scale": [0.3, 0.3, 0.3]},
      "components": [{"type": "MeshRenderer", "mesh": {"primitive": "sphere", "segments": 12, "flat": True},
                      "materials": [{"name": "Gold", "color": [0.95, 0.75, 0.2, 1]}]}]}]})
@@ -154,6 +158,15 @@ def lookout_tower(x, z):
     return {"name": "LookoutTower", "transform": {"position": [x, 0, z]},
             "components": [{"type": "PlaceOnTerrain", "heightOffset": -0.1}], "children": kids}
 objs.append(lookout_tower(262, 262))
+# A shotgun left at the foot of the ladder: a new hunter takes it, one who owns it takes its shells.
+# Slot 4 keeps the shotgun whatever gun the shop put in hand, but for the shotgun itself, which then
+# sits in slot 0 and leaves slot 4 to an owned weapon: the pickup gives shells either way.
+# A jump from the lookout hurts; a first-aid case waits by its east posts.
+objs.append({"template": "templates/pickups/health.json", "name": "MedkitAtTheTower",
+             "transform": {"position": [265.2, 0, 258.8], "rotation": [0, -20, 0]}})
+objs.append({"template": "templates/pickups/shotgun.json", "name": "ShotgunAtTheTower",
+             "transform": {"position": [260.6, 0, 258.6], "rotation": [0, 70, 0]},
+             "components": [{"type": "PlaceOnTerrain", "heightOffset": 0.02}]})
 
 objs.append({"name": "KitInput", "components": [{"type": "GNLInputManager", "templates": {"hudElements": {"template": "templates/hud.json"}}}]})
 objs.append({"name": "GameManager", "components": [

@@ -428,6 +428,8 @@ void WeaponsManager::DropWeapon(int index, int newIndex) {
         }
         if (auto* fa = dynamic_cast<Firearms*>(slot.weapon.Get()); fa && copy)
             Pickup::SetupDropped(copy, fa->currentSlot().currentAmmo, index, fa->currentSlot().ammoIndex);
+        else if (Pickup* pickup = copy ? copy->GetComponent<Pickup>() : nullptr)
+            pickup->weaponIndex = index;
     }
     if (slot.weapon)
         slot.weapon->gameObject()->SetActive(false);
