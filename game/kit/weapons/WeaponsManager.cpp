@@ -147,7 +147,9 @@ void WeaponsManager::Start() {
             break;
         }
     }
-    UpdateHud(false);
+    // Counted again: the first pass counted the editor's flags, and a rack thought full would swap
+    // away the gun in hand for any gun picked up.
+    CalculateWeaponsCount();
     UpdateHud(true);
 }
 
