@@ -142,7 +142,9 @@ def lookout_tower(x, z):
     wood = [0.55, 0.38, 0.22, 1]; dark = [0.4, 0.27, 0.16, 1]
     kids = [part("Post%d" % (i+1), [px, 2.1, pz], [0.3, 4.2, 0.3], "Bark", dark, nav=True)
             for i,(px,pz) in enumerate([(-1.85,-1.85),(1.85,-1.85),(-1.85,1.85),(1.85,1.85)])]
-    kids.append(part("Floor", [0, 4.1, 0], [4.2, 0.2, 4.2], "Planks", wood))
+    # The floor stops at the back of the ladder wall: a climber pressed to the wall rises past its
+    # edge instead of knocking a head on it, and steps off the top onto it.
+    kids.append(part("Floor", [0, 4.1, 0.1], [4.2, 0.2, 4.0], "Planks", wood))
     kids.append(part("Wall", [0, 2, -1.95], [3.4, 4, 0.12], "Planks", wood, nav=True))
     for side in (-1, 1):
         kids.append(part("Rail%s" % ("W" if side < 0 else "E"), [side * 2.05, 4.7, 0], [0.08, 0.08, 4.2], "Bark", dark))
