@@ -2,9 +2,10 @@
 BUILD     ?= build
 JOBS      ?= $(shell nproc)
 RUN_ARGS  ?= --scene 2 --level 1
+RUN_EXTRA ?=
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: all bootstrap configure build run test bench test-asan clean format
+.PHONY: all bootstrap configure build game run test bench test-asan clean format
 
 all: build
 
@@ -19,8 +20,13 @@ configure: bootstrap $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) --parallel $(JOBS)
 
-run: build
-	$(BUILD)/app/quorvane $(RUN_ARGS)
+# Only the game and the content it reads; the tests and benchmarks wait for `make test`.
+game: configure
+	cmake --build $(BUILD) --parallel $(JOBS) --target quorvane generated_assets
+
+# RUN_EXTRA goes after RUN_ARGS: `make run RUN_EXTRA=--touch` keeps the default start.
+run: game
+	$(BUILD)/app/quorvane $(RUN_ARGS) $(RUN_EXTRA)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --parallel $(JOBS) --timeout 600

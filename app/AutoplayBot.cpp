@@ -28,10 +28,12 @@ constexpr float kKnifeRange = 1.6f;    ///< How close the bot walks in to strike
 constexpr float kSafeToSwitch = 25.f;  ///< Changes gun after a kill only with no creature nearer.
 constexpr int kPressAgainEvery = 10;   ///< Frames between presses of a key a busy gun may not take.
 constexpr int kPickupScanEvery = 30;   ///< Frames between looks round for a pickup it needs.
-constexpr float kPickupRange = 45.f;   ///< Walks this far for a pickup.
+constexpr float kPickupRange = 250.f;  ///< Walks this far for a pickup.
 constexpr float kPickupCalm = 18.f;    ///< Only with no creature nearer than this.
 constexpr int kLowHealth = 80;         ///< Hurt: goes for a first-aid case.
+constexpr int kPickupPatience = 1800;  ///< Frames it tries for one pickup before passing it over.
 constexpr float kLowReserve = 0.5f;    ///< Short of rounds: the reserve below this share of its room.
+constexpr float kDefendRange = 12.f;   ///< A creature this close in sight comes before a raider.
 }  // namespace
 
 AutoplayBot::AutoplayBot(Engine::InputSystem& in) : input(in) {}
@@ -50,17 +52,25 @@ bool InSight(const Engine::Vector3& eye, Engine::GameObject* creature) {
     return hit.transform && hit.transform->IsChildOf(*creature->transform());
 }
 
-Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight) const {
+Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight,
+                                              bool& raiderFirst) const {
     // The nearest creature in sight, else the nearest at all (to walk towards).
     Engine::GameObject* nearest = nullptr;
     Engine::GameObject* visible = nullptr;
+    Engine::GameObject* raider = nullptr;
     float nearestDistance = Engine::Mathf::Infinity, visibleDistance = Engine::Mathf::Infinity;
+    float raiderDistance = Engine::Mathf::Infinity;
     count = 0;
+    raiderFirst = false;
     Engine::Runtime::Current()->ForEachObject([&](Engine::GameObject* go) {
         if (!go->activeInHierarchy() || go->tag != "Enemy")
             return;
         ++count;
         const float d = Engine::Vec::Distance(go->transform()->position(), from);
+        if (go->name == "Raider") {
+            raider = go;
+            raiderDistance = d;
+        }
         if (d < nearestDistance) {
             nearestDistance = d;
             nearest = go;
@@ -70,6 +80,12 @@ Engine::GameObject* AutoplayBot::NearestEnemy(const Engine::Vector3& from, int& 
             visible = go;
         }
     });
+    // A raider on its way to an end point loses the level: it is hunted first, unless something bites.
+    if (raider && !(visible && visibleDistance < kDefendRange)) {
+        inSight = raiderDistance < kFireRange && InSight(from, raider);
+        raiderFirst = true;
+        return raider;
+    }
     inSight = visible != nullptr;
     return visible ? visible : nearest;
 }
@@ -90,12 +106,15 @@ void AutoplayBot::PollInput() {
     const Engine::Vector3 eye = view->position();
     int enemies = 0;
     bool targetInSight = false;
-    Engine::GameObject* target = NearestEnemy(eye, enemies, targetInSight);
+    bool raiderFirst = false;
+    Engine::GameObject* target = NearestEnemy(eye, enemies, targetInSight, raiderFirst);
     const int inHand = Gunline::WeaponsManager::weaponIndex;
     // What the ammunition counter shows: a gun with nothing in the magazine or the reserve is dry.
     const Gunline::Firearms* gun = Gunline::WeaponsManager::m_Firearm.Get();
     const bool magazineEmpty = gun && gun->isEmpty();
     const bool gunDry = magazineEmpty && Gunline::AmmoBackpack::IsEmpty(gun->currentSlot().ammoIndex);
+    if (gun)
+        lastAmmoIndex = gun->currentSlot().ammoIndex;
     if (gun && !gunDry) {
         dryGuns = 0;
         drySlot = kNoSwitch;
@@ -130,7 +149,9 @@ void AutoplayBot::PollInput() {
         script.TapKey(Engine::KeyCode::Q);
     if (!switching)
         switchingFrom = kNoSwitch;
-    if (!switching && SeekPickup(view, nearest))
+    // A raider is not left to reach its end point for a pickup while the gun in hand still shoots.
+    const bool raiderComesFirst = raiderFirst && gun && !gunDry;
+    if (!switching && !raiderComesFirst && SeekPickup(view, nearest))
         return;
     if (!target)
         return;
@@ -183,10 +204,10 @@ void AutoplayBot::PollInput() {
 Engine::GameObject* AutoplayBot::NeededPickup(const Engine::Vector3& from) const {
     const Gunline::ICharacter* player = Gunline::PlayerCharacter::Instance();
     const bool hurt = player && player->CurrentHealth() < kLowHealth;
-    const Gunline::Firearms* gun = Gunline::WeaponsManager::m_Firearm.Get();
-    const int ammoIndex = gun ? gun->currentSlot().ammoIndex : -1;
+    // With the knife out the guns are dry: the last one's rounds are wanted.
+    const int ammoIndex = lastAmmoIndex;
     const bool shortOfRounds =
-        gun &&
+        ammoIndex >= 0 &&
         Gunline::AmmoBackpack::GetCurrentAmmo(ammoIndex) <
             static_cast<int>(kLowReserve * static_cast<float>(Gunline::AmmoBackpack::GetMaxAmmo(ammoIndex)));
     if (!hurt && !shortOfRounds)
@@ -197,7 +218,7 @@ Engine::GameObject* AutoplayBot::NeededPickup(const Engine::Vector3& from) const
         if (!go->activeInHierarchy() || go->tag != "GNL/Pickup")
             return;
         const Gunline::Pickup* p = go->GetComponent<Gunline::Pickup>();
-        if (!p || !p->enabled())
+        if (!p || !p->enabled() || go == passedOver.Get())
             return;
         const bool helps =
             (hurt && p->pickupType == Gunline::EPickupType::Health) ||
@@ -217,11 +238,21 @@ bool AutoplayBot::SeekPickup(Engine::Transform* view, float nearestEnemy) {
         return false;
     }
     const Engine::Vector3 eye = view->position();
-    if (frame % kPickupScanEvery == 0 || (pickupTarget && !pickupTarget->activeInHierarchy()))
-        pickupTarget = NeededPickup(eye);
+    if (frame % kPickupScanEvery == 0 || (pickupTarget && !pickupTarget->activeInHierarchy())) {
+        Engine::GameObject* next = NeededPickup(eye);
+        if (next != pickupTarget.Get())
+            pickupSince = frame;
+        pickupTarget = next;
+    }
     Engine::GameObject* goal = pickupTarget.Get();
     if (!goal)
         return false;
+    // A pickup it cannot reach or take in time is passed over, as a player would give up on it.
+    if (frame - pickupSince > kPickupPatience) {
+        passedOver = goal;
+        pickupTarget = nullptr;
+        return false;
+    }
     Engine::ScriptedInput& script = input.script();
     const Engine::Vector3 to = goal->transform()->position() + Engine::Vector3(0, 0.2f, 0) - eye;
     const float distance = Engine::Vec::Magnitude(to);

@@ -18,6 +18,7 @@ namespace Quorvane {
 // watches the ammunition counter to reload and to change a dry gun, and after each kill it moves
 // on to the next gun, so every gun bought gets its turn. Hurt or short of rounds, with no creature
 // close, it walks to a first-aid case or a crate of its gun's ammunition and takes it with USE.
+// A raider heading for its end point is hunted before anything but a creature close enough to bite.
 class AutoplayBot final : public Engine::RuntimeModule {
 public:
     explicit AutoplayBot(Engine::InputSystem& input);
@@ -25,7 +26,8 @@ public:
 
 private:
     // The nearest creature in sight within firing range (`inSight`), else the nearest at all.
-    Engine::GameObject* NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight) const;
+    Engine::GameObject* NearestEnemy(const Engine::Vector3& from, int& count, bool& inSight,
+                                     bool& raiderFirst) const;
 
     // Walks to and takes a pickup it needs when nothing is close; true while it is doing so.
     bool SeekPickup(Engine::Transform* view, float nearestEnemy);
@@ -34,6 +36,8 @@ private:
 
     Engine::InputSystem& input;
     Engine::Ref<Engine::GameObject> pickupTarget;  ///< Chosen every kPickupScanEvery frames.
+    Engine::Ref<Engine::GameObject> passedOver;    ///< The last pickup it gave up on.
+    int pickupSince = 0;                           ///< Frame the current pickup was chosen.
     Engine::Ref<Engine::GameObject> eyes;
     int lookX = -1;
     int lookY = -1;
@@ -44,7 +48,8 @@ private:
     int switchingFrom = kNoSwitch;  ///< The gun slot being changed away from, until the change takes.
     bool rotateDue = false;         ///< A kill asks for the next gun once nothing is close.
     int drySlot = kNoSwitch;        ///< The slot last counted as dry, so each dry gun counts once.
-    int dryGuns = 0;                ///< Guns found with no ammunition in a row; all of them leaves the knife.
+    int lastAmmoIndex = -1;  ///< The ammunition of the last gun in hand, wanted back with the knife out.
+    int dryGuns = 0;         ///< Guns found with no ammunition in a row; all of them leaves the knife.
 };
 
 }  // namespace Quorvane

@@ -45,6 +45,7 @@ const char* HelpText() {
            "  --size WxH             window size (default 1280x720)\n"
            "  --fullscreen           start in fullscreen (F11 toggles it)\n"
            "  --touch                show the on-screen touch controls from the start\n"
+           "  --verbose              also print the debug lines (each shot, reload and host call)\n"
            "  --autoplay             a bot plays the level through the input layer\n"
            "  --stop-on-outcome      end the run once the level's success or failure panel shows\n"
            "  --screenshot PATH      write a PNG of the last frame (F12 writes one any time)\n"
@@ -142,6 +143,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
             }
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
         } else if (a == "--touch") {
             out.touch = true;
         } else if (a == "--autoplay") {

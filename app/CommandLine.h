@@ -26,6 +26,7 @@ struct Options {
     int width = 1280;       ///< Window size. [Limit: 64..8192]
     int height = 720;       ///< [Limit: 64..8192]
     bool fullscreen = false;
+    bool verbose = false;        ///< Echo the debug lines too.
     bool touch = false;          ///< Show the on-screen touch controls from the start.
     bool autoplay = false;       ///< A bot plays through the input layer.
     bool stopOnOutcome = false;  ///< End the run once a result panel shows.

@@ -8,10 +8,14 @@
 #include "app/PlayerReport.h"
 #include "app/StateHash.h"
 #include "app/Version.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "game/kit/weapons/AmmoBackpack.h"
+#include "game/kit/weapons/Firearms.h"
+#include "game/kit/weapons/WeaponsManager.h"
 
 namespace Quorvane {
 
@@ -44,8 +48,16 @@ Engine::Json RunSummary::Build(uint64_t seed, double realSeconds) const {
     s["timeScale"] = Engine::Time::timeScale;
     if (Engine::Json level = LevelReport::Build(); !level.is_null())
         s["level"] = std::move(level);
-    if (Engine::Json player = PlayerReport::Build(); !player.is_null())
+    if (Engine::Json player = PlayerReport::Build(); !player.is_null()) {
+        // The gun in hand and what its counter reads: where a level's ammunition runs out.
+        if (Engine::GameObject* weapon = Gunline::WeaponsManager::weaponGo.Get())
+            player["weapon"] = weapon->name;
+        if (const Gunline::Firearms* gun = Gunline::WeaponsManager::m_Firearm.Get()) {
+            player["magazine"] = gun->currentSlot().currentAmmo;
+            player["reserve"] = Gunline::AmmoBackpack::GetCurrentAmmo(gun->currentSlot().ammoIndex);
+        }
         s["player"] = std::move(player);
+    }
     s["stateHash"] = StateHash::Compute();
     s["prefs"] = Engine::Prefs::Snapshot();
     return s;

@@ -1,10 +1,14 @@
 // quorvane: the game's executable. Parses the command line, wires the engine's subsystems and runs
 // the frame loop, in a window or headless.
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -29,11 +33,43 @@ void OnSignal(int) {
     g_stop = 1;
 }
 
+// A store in a fresh temporary folder, removed with it; none when not `wanted`.
+class DemoStore {
+public:
+    explicit DemoStore(bool wanted) {
+        if (!wanted)
+            return;
+        std::error_code failed;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(failed) / "quorvane-demo-XXXXXX").string();
+        if (failed || !mkdtemp(pattern.data()))
+            return;
+        folder = pattern;
+        file = (folder / "prefs.sqlite3").string();
+    }
+    ~DemoStore() {
+        if (folder.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    DemoStore(const DemoStore&) = delete;
+    DemoStore& operator=(const DemoStore&) = delete;
+    const std::string& path() const { return file; }
+
+private:
+    std::filesystem::path folder;
+    std::string file;
+};
+
 // A level started directly must find the store as the menu would have left it.
 void PrepareLevel(const Quorvane::Options& o) {
     Quorvane::FirstRun::Apply();
-    Quorvane::MainMenu::currentLevel =
-        o.level > 0 ? o.level : Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level);
+    // A store that finished the campaign (older ones say 31) replays the last level.
+    Quorvane::MainMenu::currentLevel = o.level > 0
+                                           ? o.level
+                                           : std::clamp(Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level),
+                                                        1, Quorvane::ProgressKeys::LastLevel);
 }
 
 int Run(Quorvane::Options o) {
@@ -42,8 +78,16 @@ int Run(Quorvane::Options o) {
         std::fprintf(stderr, "quorvane: cannot write the log to %s\n", o.logPath.c_str());
         return 2;
     }
+    Engine::Log::SetEchoLevel(o.verbose ? Engine::LogLevel::Debug : Engine::LogLevel::Info);
     Engine::AssetPaths::SetRoots(
         {o.assetsDir.empty() ? QUORVANE_ASSETS_DIR : o.assetsDir, QUORVANE_GENERATED_ASSETS_DIR});
+    // Without a display the level is played by the bot, headless, as a demo that ends by itself.
+    const bool demo =
+        !o.headless && !Quorvane::GameModules::HasDisplay() && o.sceneFile.empty() && o.scene == 2;
+    // The bot's wins are not the player's: the demo keeps its progress in a store of its own.
+    const DemoStore demoStore(demo && o.prefsPath.empty());
+    if (!demoStore.path().empty())
+        o.prefsPath = demoStore.path();
     Engine::Prefs::Open(o.prefsPath.empty() ? Engine::Prefs::DefaultPath() : o.prefsPath);
     Engine::Random::Seed(o.seed);
 
@@ -51,9 +95,6 @@ int Run(Quorvane::Options o) {
     Engine::SceneLoader loader(runtime);
     Quorvane::GameModules::RegisterComponents();
     int status = 0;
-    // Without a display the level is played by the bot, headless, as a demo that ends by itself.
-    const bool demo =
-        !o.headless && !Quorvane::GameModules::HasDisplay() && o.sceneFile.empty() && o.scene == 2;
     if (demo) {
         o.autoplay = true;
         o.stopOnOutcome = true;
@@ -137,12 +178,16 @@ int Run(Quorvane::Options o) {
         }
         runtime.DestroyAllObjects();  // While the subsystems they use still exist.
     }
+    Engine::Prefs::Close();
     return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Piped or redirected, the progress lines keep their place among the log's unbuffered ones.
+    if (!isatty(fileno(stdout)))
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
     Quorvane::Options options;
     std::string error;

@@ -4,7 +4,12 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Engine {
 
@@ -20,9 +25,35 @@ OpenALBackend::~OpenALBackend() {
     Close();
 }
 
+namespace {
+
+// The sound libraries print their own lines while they look for a device (a machine without a sound
+// card gets a screenful); the one line that counts is ours. ALSOFT_LOGLEVEL set keeps them.
+ALCdevice* OpenDeviceQuietly() {
+    if (std::getenv("ALSOFT_LOGLEVEL"))
+        return alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int sink = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && sink >= 0)
+        dup2(sink, STDERR_FILENO);
+    ALCdevice* opened = alcOpenDevice(nullptr);
+    if (saved >= 0 && sink >= 0) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+    }
+    if (sink >= 0)
+        close(sink);
+    if (saved >= 0)
+        close(saved);
+    return opened;
+}
+
+}  // namespace
+
 bool OpenALBackend::Open(int voices, std::string& error) {
     Close();
-    device = alcOpenDevice(nullptr);
+    device = OpenDeviceQuietly();
     if (!device) {
         error = "no sound device could be opened";
         return false;

@@ -11,6 +11,8 @@ LogLevel g_echoLevel = LogLevel::Info;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:

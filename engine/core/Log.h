@@ -6,7 +6,7 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogEntry {
     LogLevel level;
@@ -16,6 +16,8 @@ struct LogEntry {
 // The engine's debug log: stderr, optionally a file, and captures for tests.
 class Log {
 public:
+    // Developer detail (each swing, each reload, each host call): echoed only when asked for.
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

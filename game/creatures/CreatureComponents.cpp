@@ -2,9 +2,15 @@
 
 #include "engine/reflect/Registry.h"
 #include "game/creatures/BirdAI.h"
+#include "game/creatures/CreatureFall.h"
+#include "game/creatures/DinoAnims.h"
+#include "game/creatures/PathContainer.h"
+#include "game/creatures/PathFinding.h"
 #include "game/creatures/RadarSystem_New.h"
+#include "game/creatures/demage_player.h"
 #include "game/creatures/destroy_death.h"
 #include "game/creatures/destroyme.h"
+#include "game/creatures/hoMove.h"
 #include "game/creatures/playdeadanim.h"
 
 namespace Quorvane {
@@ -15,6 +21,12 @@ void RegisterCreatureComponents(Engine::Registry& registry) {
     registry.Register<BirdAI>("BirdAI");
     registry.Register<destroyme>("destroyme");
     registry.Register<destroy_death>("destroy_death");
+    registry.Register<PathContainer>("PathContainer");
+    registry.Register<hoMove>("hoMove");
+    registry.Register<PathFinding>("PathFinding");
+    registry.Register<DinoAnims>("DinoAnims");
+    registry.Register<demage_player>("demage_player");
+    registry.Register<CreatureFall>("CreatureFall");
 }
 
 }  // namespace Quorvane

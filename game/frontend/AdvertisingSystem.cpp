@@ -5,7 +5,7 @@
 namespace Quorvane {
 
 void AdvertisingSystem::Call(const char* logLine, const char* method) {
-    Engine::Log::Info(logLine);
+    Engine::Log::Debug(logLine);
     Engine::HostActivity(hostSettings).Call(method);  // Failures are the host's; the game carries on.
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/RefField.h"
+#include "engine/math/Vector.h"
 #include "game/shared/LevelFlags.h"
 
 namespace Engine {
@@ -11,7 +12,8 @@ class Animator;
 }  // namespace Engine
 namespace Gunline {
 class IHealth;
-}
+class GNLInputManager;
+}  // namespace Gunline
 
 namespace Quorvane {
 
@@ -28,6 +30,7 @@ public:
     Engine::Ref<Engine::GameObject> F_gainBtn;
     Engine::Ref<Engine::GameObject> F_zoomBtn;
     Engine::Ref<Engine::GameObject> F_wpnChangeBtn;
+    Engine::Ref<Engine::GameObject> F_pauseBtn;
     Engine::Ref<Engine::Text> F_txtKill;
     Engine::Ref<Engine::Text> F_txtScore;
     Engine::Ref<Engine::Text> F_txtTot;
@@ -61,11 +64,19 @@ public:
 
 private:
     void SetRadarEnabled(bool value);
+    // The pause key works through the kit's input step; the pause panel follows what it decided.
+    void FollowKitPause();
+    // A result panel is up: the play-time buttons go, the kit takes no play input, the cursor is free.
+    void ShowResult(Engine::GameObject* panel);
+    bool ResultShown() const;
+    // The player stands on the ground at `at`, so the level never starts with a fall.
+    void PlaceOnGround(Engine::Vector3 at);
     void SetLabel(Engine::Text* label, int value);
 
     Engine::Ref<Engine::Behaviour> radar;  ///< The player's radar, found by its class name on start.
     Engine::Ref<Gunline::IHealth> playerHealth;
     Engine::Ref<RandomObjects> spawner;
+    Engine::Ref<Gunline::GNLInputManager> kitInput;
     bool popScheduled = false;
     bool clearSeen = false;
     bool failedSeen = false;

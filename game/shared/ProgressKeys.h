@@ -20,6 +20,8 @@ struct ProgressKeys {
     static constexpr const char* IsChawal = "ischawal";         ///< int 0/1; privacy notice accepted.
     static constexpr const char* RatingStars = "rating-stars";  ///< int; stars the player gave.
 
+    static constexpr int LastLevel = 30;  ///< The campaign's last level; "level" unlocks no further.
+
     // "BGun1".."BGun5": whether gun `gun` is owned ("true" only).
     static std::string BGun(int gun) { return "BGun" + std::to_string(gun); }
 };

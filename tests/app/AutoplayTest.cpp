@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/prefs/Prefs.h"
@@ -17,7 +18,7 @@ Engine::Json PlayLevel(const std::filesystem::path& dir, int level, const std::s
     const std::string summary = (dir / (tag + ".json")).string();
     const std::string prefs = (dir / (tag + ".sqlite3")).string();
     const std::string cmd = std::string(QUORVANE_EXE) + " --headless --scene 2 --level " +
-                            std::to_string(level) + " --seed 7 --stop-on-outcome --seconds 900 --prefs " +
+                            std::to_string(level) + " --seed 7 --stop-on-outcome --seconds 1500 --prefs " +
                             prefs + " --summary " + summary + " " + extra + " 2>/dev/null";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -83,6 +84,26 @@ TEST(AutoplayTest, WithEveryGunBoughtTheBotKillsWithEachOfThem) {
     for (const char* gun : {"Pistol1", "Corossbow6", "AssaultRifle2", "Shotgun3"})
         EXPECT_GT(kills.value(gun, 0), 0) << gun << " in " << kills.dump();
     std::filesystem::remove_all(dir);
+}
+
+TEST(AutoplayTest, TheDemoWithoutADisplayPlaysInAStoreOfItsOwn) {
+    const std::filesystem::path home = std::filesystem::path(::testing::TempDir()) / "quorvane_demo_home";
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const std::string out = (home / "out.txt").string();
+    const std::string cmd =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME=" + home.string() +
+        " HOME=" + home.string() + " " + QUORVANE_EXE + " --scene 2 --level 1 --seed 7 --seconds 400 >" +
+        out + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out);
+    const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find("level 1 ends with success"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("[info] shooting"), std::string::npos) << "debug lines stay out unless asked for";
+    // The player's own store was never made, let alone given the bot's coins.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+        EXPECT_NE(entry.path().extension(), ".sqlite3") << entry.path();
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace

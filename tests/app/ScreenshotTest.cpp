@@ -72,8 +72,8 @@ TEST(WindowedRunTest, AWindowOnAFixedStepPlaysTheLevelFrameForFrameAsHeadlessDoe
     ASSERT_TRUE(window.is_object() && alone.is_object());
     EXPECT_EQ(window["stateHash"], alone["stateHash"]);
     EXPECT_EQ(window["level"], alone["level"]);
-    // The level drawn: sky over the top middle, a lit ground under the bottom middle.
-    const uint8_t* sky = &shot.pixels[(static_cast<size_t>(150) * 1280 + 640) * 4];
+    // The level drawn: sky along the top edge (the bot may face a hill), a lit ground under the bottom middle.
+    const uint8_t* sky = &shot.pixels[(static_cast<size_t>(10) * 1280 + 800) * 4];
     EXPECT_GT(sky[2], sky[0]) << "blue sky at the top";
     EXPECT_GT(Brightness(shot, 400, 600), 0.15f) << "lit ground at the bottom";
     std::filesystem::remove_all(dir);

@@ -71,6 +71,43 @@ std::vector<CreatureTraits> Bestiary::All() {
     plated.accent = {0.84f, 0.42f, 0.16f};
     plated.walkPeriod = 1.4f, plated.runPeriod = 0.85f, plated.walkSwing = 16.f, plated.runSwing = 26.f;
     all.push_back(plated);
+
+    // The herd that walks its routes across the level: a tall crested grazer in sand with brown stripes.
+    CreatureTraits grazer;
+    grazer.file = "hadrosaur";
+    grazer.rootName = "Hadrosaur";
+    grazer.clipSet = CreatureTraits::ClipSet::Walker;
+    grazer.extra = CreatureTraits::Extra::Crest;
+    grazer.bodyLength = 1.9f, grazer.bodyWidth = 0.85f, grazer.bodyHeight = 1.05f, grazer.hipSpread = 0.4f;
+    grazer.thigh = 1.05f, grazer.shin = 0.95f, grazer.foot = 0.5f, grazer.toe = 0.35f,
+    grazer.legWidth = 0.36f;
+    grazer.armThigh = 0.5f, grazer.armShin = 0.45f;
+    grazer.neckLength = 0.9f, grazer.neckWidth = 0.3f, grazer.neckRise = 42.f;
+    grazer.headLength = 0.75f, grazer.headWidth = 0.3f, grazer.headHeight = 0.32f;
+    grazer.tailSegments = 5, grazer.tailLength = 3.2f, grazer.tailWidth = 0.55f, grazer.tailDroop = 3.f;
+    grazer.back = {0.78f, 0.66f, 0.42f}, grazer.belly = {0.93f, 0.88f, 0.74f},
+    grazer.accent = {0.45f, 0.26f, 0.14f};
+    grazer.walkPeriod = 1.1f, grazer.runPeriod = 0.7f, grazer.walkSwing = 20.f, grazer.runSwing = 30.f;
+    all.push_back(grazer);
+
+    // The pursuer: a small, dark blue-grey sickle-clawed hunter with a red crest.
+    CreatureTraits pursuer;
+    pursuer.file = "deinonychus";
+    pursuer.rootName = "Deinonychus";
+    pursuer.clipSet = CreatureTraits::ClipSet::Pursuer;
+    pursuer.extra = CreatureTraits::Extra::Crest;
+    pursuer.bodyLength = 0.8f, pursuer.bodyWidth = 0.28f, pursuer.bodyHeight = 0.36f,
+    pursuer.hipSpread = 0.12f;
+    pursuer.thigh = 0.36f, pursuer.shin = 0.4f, pursuer.foot = 0.26f, pursuer.toe = 0.14f,
+    pursuer.legWidth = 0.12f;
+    pursuer.armThigh = 0.24f, pursuer.armShin = 0.24f;
+    pursuer.neckLength = 0.45f, pursuer.neckWidth = 0.11f, pursuer.neckRise = 50.f;
+    pursuer.headLength = 0.4f, pursuer.headWidth = 0.13f, pursuer.headHeight = 0.15f;
+    pursuer.tailSegments = 5, pursuer.tailLength = 1.7f, pursuer.tailWidth = 0.16f, pursuer.tailDroop = 2.f;
+    pursuer.back = {0.24f, 0.29f, 0.37f}, pursuer.belly = {0.7f, 0.72f, 0.7f},
+    pursuer.accent = {0.72f, 0.12f, 0.1f};
+    pursuer.walkPeriod = 0.7f, pursuer.runPeriod = 0.38f, pursuer.walkSwing = 24.f, pursuer.runSwing = 42.f;
+    all.push_back(pursuer);
     return all;
 }
 

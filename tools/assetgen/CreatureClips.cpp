@@ -289,19 +289,40 @@ void CreatureClips::Add(ModelData& model, const CreatureTraits& traits) {
         model.clips.push_back(ClipSampler::Sample(model, name, length, loop, kSamplesPerSecond, f));
     };
     const float idle = 3.f * u;
-    add("Idle", idle, true, [&](float t, Pose& p) { a.Idle(t, idle, p); });
-    add("Walk", traits.walkPeriod, true,
-        [&](float t, Pose& p) { a.Gait(t, traits.walkPeriod, traits.walkSwing, false, p); });
-    add("Run", traits.runPeriod, true,
-        [&](float t, Pose& p) { a.Gait(t, traits.runPeriod, traits.runSwing, true, p); });
-    add("Attack1", 1.f * u, false, [&](float t, Pose& p) { a.Bite(t, u, p); });
-    add("Attack2", 1.3f * u, false, [&](float t, Pose& p) { a.SecondAttack(t, u, p); });
-    add("Hit1", 0.6f * u, false, [&](float t, Pose& p) { a.Hit(t, u, false, p); });
-    add("Hit2", 0.6f * u, false, [&](float t, Pose& p) { a.Hit(t, u, true, p); });
-    add("Death1", 1.6f * u, false, [&](float t, Pose& p) { a.Death(t, u, false, p); });
-    add("Death2", 1.6f * u, false, [&](float t, Pose& p) { a.Death(t, u, true, p); });
-    add("Roar", 2.4f * u, false, [&](float t, Pose& p) { a.Roar(t, u, p); });
-    add("Look", 3.f * u, true, [&](float t, Pose& p) { a.Look(t, u, p); });
+    const auto walk = [&](float t, Pose& p) { a.Gait(t, traits.walkPeriod, traits.walkSwing, false, p); };
+    const auto run = [&](float t, Pose& p) { a.Gait(t, traits.runPeriod, traits.runSwing, true, p); };
+    switch (traits.clipSet) {
+        case CreatureTraits::ClipSet::Hunter:
+            add("Idle", idle, true, [&](float t, Pose& p) { a.Idle(t, idle, p); });
+            add("Walk", traits.walkPeriod, true, walk);
+            add("Run", traits.runPeriod, true, run);
+            add("Attack1", 1.f * u, false, [&](float t, Pose& p) { a.Bite(t, u, p); });
+            add("Attack2", 1.3f * u, false, [&](float t, Pose& p) { a.SecondAttack(t, u, p); });
+            add("Hit1", 0.6f * u, false, [&](float t, Pose& p) { a.Hit(t, u, false, p); });
+            add("Hit2", 0.6f * u, false, [&](float t, Pose& p) { a.Hit(t, u, true, p); });
+            add("Death1", 1.6f * u, false, [&](float t, Pose& p) { a.Death(t, u, false, p); });
+            add("Death2", 1.6f * u, false, [&](float t, Pose& p) { a.Death(t, u, true, p); });
+            add("Roar", 2.4f * u, false, [&](float t, Pose& p) { a.Roar(t, u, p); });
+            add("Look", 3.f * u, true, [&](float t, Pose& p) { a.Look(t, u, p); });
+            break;
+        case CreatureTraits::ClipSet::Walker:
+            add("walk", traits.walkPeriod, true, walk);
+            add("idle", idle, true, [&](float t, Pose& p) { a.Idle(t, idle, p); });
+            add("Hit1", 0.6f * u, false, [&](float t, Pose& p) { a.Hit(t, u, false, p); });
+            add("Death1", 1.6f * u, false, [&](float t, Pose& p) { a.Death(t, u, false, p); });
+            add("Roar", 2.4f * u, false, [&](float t, Pose& p) { a.Roar(t, u, p); });
+            add("Look", 3.f * u, true, [&](float t, Pose& p) { a.Look(t, u, p); });
+            break;
+        case CreatureTraits::ClipSet::Pursuer:
+            add("Idle01", idle, true, [&](float t, Pose& p) { a.Idle(t, idle, p); });
+            add("Walk", traits.walkPeriod, true, walk);
+            add("Run", traits.runPeriod, true, run);
+            add("Attack01", 1.f * u, false, [&](float t, Pose& p) { a.Bite(t, u, p); });
+            add("Attack02", 1.3f * u, false, [&](float t, Pose& p) { a.SecondAttack(t, u, p); });
+            add("Attack03", 1.2f * u, false, [&](float t, Pose& p) { a.Roar(t, 0.5f * u, p); });
+            add("Death1", 1.6f * u, false, [&](float t, Pose& p) { a.Death(t, u, false, p); });
+            break;
+    }
     ClipSampler::Complete(model);
 }
 

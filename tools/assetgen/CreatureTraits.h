@@ -10,12 +10,16 @@ namespace Assetgen {
 struct CreatureTraits {
     enum class Extra { Crest, Brows, Frill, Plates };
     enum class SecondAttack { Shake, Headbutt, TailSwing };
+    // Which behaviour drives it, and so the clip names it needs: the ground dinosaur's, the route
+    // walker's ("walk", "idle") or the pursuer's ("Idle01", "Run", "Attack01" to "Attack03").
+    enum class ClipSet { Hunter, Walker, Pursuer };
 
     std::string file;      ///< Path under models/ without the extension.
     std::string rootName;  ///< Name of the root node.
     bool biped = true;
     Extra extra = Extra::Crest;
     SecondAttack secondAttack = SecondAttack::Shake;
+    ClipSet clipSet = ClipSet::Hunter;
 
     float bodyLength = 1.4f;  ///< Hip to chest. [Limit: > 0]
     float bodyWidth = 0.4f;

@@ -55,11 +55,13 @@ struct Voice {
     float weight;  ///< Footfall heaviness 0..1.
 };
 
-constexpr std::array<Voice, 5> kVoices{{{"raptor", 260.f, 1500.f, 0.5f, 1.3f, 0.2f},
+constexpr std::array<Voice, 7> kVoices{{{"raptor", 260.f, 1500.f, 0.5f, 1.3f, 0.2f},
                                         {"tyrant", 58.f, 420.f, 1.f, 2.4f, 1.f},
                                         {"triceratops", 95.f, 650.f, 0.6f, 1.8f, 0.8f},
                                         {"stegosaurus", 130.f, 800.f, 0.4f, 1.6f, 0.7f},
-                                        {"pteranodon", 720.f, 2400.f, 0.3f, 1.1f, 0.f}}};
+                                        {"pteranodon", 720.f, 2400.f, 0.3f, 1.1f, 0.f},
+                                        {"hadrosaur", 170.f, 900.f, 0.2f, 2.f, 0.6f},
+                                        {"deinonychus", 340.f, 1800.f, 0.6f, 1.f, 0.15f}}};
 
 std::vector<Sound> Sounds() {
     std::vector<Sound> all;

@@ -16,10 +16,12 @@ def button(name, text, anchor, pos, size, calls, extra=None, active=True, fs=40)
     if not active: o["active"] = False
     return o
 def gm(method): return {"target": "GameManager", "method": method}
-def panel(name, title, children, color=[0.08,0.1,0.14,0.85]):
+def rack(method): return {"target": "Player/Main Camera/Weapon Camera/Weapons", "method": method}
+def panel(name, title, children, color=[0.08,0.1,0.14,0.85], lead=None):
+    # `lead` comes before the title: the level controller finds the success panel's NEXT as its first grandchild.
     return {"name": name, "active": False,
             "components": [rt([0.5,0.5], [0,0], [900, 620]), {"type": "Image", "sprite": "sprites/ui/panel.png", "color": color}],
-            "children": [label("Title", title, [0.5,0.5], [0, 220], [860, 110], fs=72)] + children}
+            "children": (lead or []) + [label("Title", title, [0.5,0.5], [0, 220], [860, 110], fs=72)] + children}
 
 terrain_data = {"resolution": 257, "size": [512, 48, 512], "heightFile": "terrain/height.r16", "alphamap": "terrain/splat.png"}
 layers = [{"name": n, "texture": "terrain/%s.png" % n, "tileSize": 8} for n in ["grass", "dirt", "rock", "sand"]]
@@ -83,6 +85,7 @@ def footsteps():
     return {"type": "FootstepSFXManager", "generic": kind("Dirt", -1, "dirt"),
             "surfaces": [kind("Grass", 0, "grass"), kind("Rock", 1, "rock"),
                          kind("Wood", 3, "wood", "sounds/player/land_wood.wav")]}
+
 objs.append({"name": "Player", "tag": "Player", "layer": "Player", "transform": {"position": [256, 30, 256]},
   "components": [
     {"type": "CharacterController", "center": [0, 1, 0], "radius": 0.4, "height": 2, "stepOffset": 0.4, "slopeLimit": 50},
@@ -178,11 +181,64 @@ objs.append({"name": "GameManager", "components": [
     {"type": "GameManager", "F_player": {"ref": "Player"},
      "F_failed_panel": {"ref": "LevelUI/FailedPanel"}, "F_succed_panel": {"ref": "LevelUI/SuccessPanel"},
      "F_resume_panel": {"ref": "LevelUI/ResumePanel"}, "F_gainBtn": {"ref": "LevelUI/HealthGain"},
-     "F_zoomBtn": {"ref": "LevelUI/Zoom"}, "F_wpnChangeBtn": {"ref": "LevelUI/WeaponChange"},
+     "F_zoomBtn": {"ref": "LevelUI/Zoom"}, "F_wpnChangeBtn": {"ref": "LevelUI/WeaponChange"}, "F_pauseBtn": {"ref": "LevelUI/Pause"},
      "F_txtKill": {"ref": "LevelUI/Kills/Value"}, "F_txtScore": {"ref": "LevelUI/SuccessPanel/Score/Value"},
      "F_txtTot": {"ref": "LevelUI/SuccessPanel/Total/Value"}, "F_lvlTxt": {"ref": "LevelUI/Level/Value"},
      "F_lvlPrcntTxt": {"ref": "LevelUI/Progress/Value"}}]})
 objs.append({"name": "EventSystem", "components": [{"type": "EventSystem"}]})
+
+# Routes of the creatures that walk waypoints. Waypoints sit about 8 units apart so the walk follows the
+# ground between them; each is set on the terrain when the level starts, before any walker reads it.
+import math
+def route_points(controls, closed=False, spacing=8.0):
+    pts = controls + ([controls[0]] if closed else [])
+    out = []
+    for (ax, az), (bx, bz) in zip(pts, pts[1:]):
+        n = max(1, round(math.hypot(bx - ax, bz - az) / spacing))
+        out += [(ax + (bx - ax) * k / n, az + (bz - az) * k / n) for k in range(n)]
+    if not closed:
+        out.append(pts[-1])
+    return out
+def route(name, points, last_tag=None):
+    children = []
+    for i, (x, z) in enumerate(points):
+        w = {"name": "W%d" % i, "transform": {"position": [round(x, 1), 0, round(z, 1)]},
+             "components": [{"type": "PlaceOnTerrain"}]}
+        if last_tag and i == len(points) - 1:
+            w["tag"] = last_tag
+        children.append(w)
+    return {"name": name, "components": [{"type": "PathContainer"}], "children": children}
+def walkers(template, route_name, count, points, extra=None, active=True, name=None):
+    out = []
+    for i in range(count):
+        o = {"template": template, "name": name or "%s%d" % (route_name, i + 1),
+             "components": [dict({"type": "hoMove", "pathContainer": {"ref": route_name},
+                                  "currentPoint": i * len(points) // count}, **(extra or {}))]}
+        if not active:
+            o["active"] = False
+        out.append(o)
+    return out
+# Two herds that never reach an "end" or "STOP" waypoint: one loops a closed round in the west, one walks
+# a ridge in the east and back.
+herd_loop = route_points([(130, 300), (170, 280), (215, 300), (225, 345), (190, 375), (140, 365), (115, 335)], closed=True)
+herd_ridge = route_points([(330, 360), (365, 330), (400, 345), (420, 310)])
+# The raider's route crosses the middle of the map to an end point of its own: about 290 units, 95 s at
+# its pace, so a player who sets off at once reaches it from any start, and one who stands idle loses.
+raider_path = route_points([(150, 160), (200, 220), (256, 256), (310, 230), (350, 290)])
+RAIDER_LEVELS = [5, 10, 15, 20, 25, 30]
+objs.append(route("HerdLoop", herd_loop))
+objs.append(route("HerdRidge", herd_ridge))
+objs.append(dict(route("RaiderRoute", raider_path, last_tag="end"), active=False))
+objs += walkers("templates/hadrosaur.json", "HerdLoop", 3, herd_loop, {"closePath": True})
+objs += walkers("templates/hadrosaur.json", "HerdRidge", 2, herd_ridge, {"looptype": 2})
+objs += walkers("templates/raider.json", "RaiderRoute", 1, raider_path, active=False, name="Raider")
+# A pursuer waits in the open south of the middle and runs at a player who comes near.
+for i, (x, z) in enumerate([(256, 190)]):
+    objs.append({"template": "templates/deinonychus.json", "name": "Pursuer%d" % (i + 1),
+                 "transform": {"position": [x, 0, z], "rotation": [0, 45 * i, 0]},
+                 "components": [{"type": "PlaceOnTerrain"}]})
+objs.append({"name": "RaiderLevels", "components": [
+    {"type": "LevelOnly", "levels": RAIDER_LEVELS, "objects": [{"ref": "RaiderRoute"}, {"ref": "Raider"}]}]})
 
 def pair(name, caption, anchor, pos, w=360):
     return {"name": name, "components": [rt(anchor, pos, [w, 56], [1, 1] if anchor[0] == 1 else [0.5, 1])],
@@ -197,8 +253,8 @@ ui = {"name": "LevelUI", "layer": "UI", "components": [{"type": "Canvas", "sortO
     pair("Kills", "KILLS", [1, 1], [-180, -24], 300),
     button("Pause", "II", [1, 1], [-90, -90], [110, 110], [gm("Pause"), {"target": ".", "method": "Switch"}],
            extra=[{"type": "PanelSwitch", "show": [{"ref": "LevelUI/ResumePanel"}]}], fs=48),
-    button("Zoom", "ZOOM", [1, 0.5], [-110, 170], [170, 120], []),
-    button("WeaponChange", "SWAP", [1, 0.5], [-110, 20], [170, 120], []),
+    button("Zoom", "ZOOM", [1, 0.5], [-110, 170], [170, 120], [rack("ToggleIronsight")]),
+    button("WeaponChange", "SWAP", [1, 0.5], [-110, 20], [170, 120], [rack("SelectNextWeapon")]),
     dict(button("HealthGain", "+100 HP", [0, 0.5], [150, 60], [240, 120], [gm("IncHealth")],
                 extra=[{"type": "Animator", "enabled": False, "defaultState": "Pulse",
                         "states": [{"name": "Pulse", "tweens": [{"property": "localScale", "useFrom": True, "from": [1,1,1,0], "to": [1.15,1.15,1,0],
@@ -207,12 +263,12 @@ ui = {"name": "LevelUI", "layer": "UI", "components": [{"type": "Canvas", "sortO
         button("Restart", "RESTART", [0.5,0.5], [-200, -160], [340, 120], [gm("restart")]),
         button("Home", "HOME", [0.5,0.5], [200, -160], [340, 120], [gm("home")])], color=[0.35, 0.08, 0.08, 0.9]),
     panel("SuccessPanel", "LEVEL CLEAR", [
-        {"name": "Buttons", "components": [rt([0.5,0.5], [0, -160], [900, 140])], "children": [
+        pair("Score", "SCORE", [0.5, 0.5], [0, 110], 520),
+        pair("Total", "TOTAL", [0.5, 0.5], [0, 40], 520)], color=[0.08, 0.3, 0.12, 0.9],
+        lead=[{"name": "Buttons", "components": [rt([0.5,0.5], [0, -160], [900, 140])], "children": [
             button("Next", "NEXT", [0.5,0.5], [290, 0], [260, 120], [gm("next")]),
             button("Replay", "REPLAY", [0.5,0.5], [0, 0], [260, 120], [gm("replay")]),
-            button("Home", "HOME", [0.5,0.5], [-290, 0], [260, 120], [gm("home")])]},
-        pair("Score", "SCORE", [0.5, 0.5], [0, 110], 520),
-        pair("Total", "TOTAL", [0.5, 0.5], [0, 40], 520)], color=[0.08, 0.3, 0.12, 0.9]),
+            button("Home", "HOME", [0.5,0.5], [-290, 0], [260, 120], [gm("home")])]}]),
     panel("ResumePanel", "PAUSED", [
         button("Resume", "RESUME", [0.5,0.5], [-200, -160], [340, 120], [gm("Resume"), {"target": ".", "method": "Switch"}],
                extra=[{"type": "PanelSwitch", "hide": [{"ref": "LevelUI/ResumePanel"}]}]),
@@ -223,6 +279,7 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "asse
 with open(OUT, "w") as f:
     f.write("// The level scene: every level from 1 to 30 plays here (the menu's choice sets which).\n")
     f.write("// A generated hilly terrain with end points and STOP boulders, the player, the level controller\n")
-    f.write("// with its spawner, and the level's labels, panels and buttons laid out for a landscape phone.\n")
+    f.write("// with its spawner, herds on waypoint routes, pursuers, a raider on levels %s,\n" % ", ".join(map(str, RAIDER_LEVELS)))
+    f.write("// and the level's labels, panels and buttons laid out for a landscape phone.\n")
     json.dump({"objects": objs}, f, indent=1)
     f.write("\n")

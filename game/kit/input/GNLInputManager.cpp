@@ -11,8 +11,10 @@
 #include "engine/math/Quat.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UISystem.h"
 #include "game/kit/input/GameSettings.h"
 #include "game/kit/input/SwayState.h"
 #include "game/shared/CreatureDamage.h"
@@ -28,6 +30,7 @@ constexpr int kCrossbowDamage = 100;  ///< The creature damage value only the cr
 
 void GNLInputManager::Awake() {
     gameIsPaused = false;
+    panelShown = false;
     MakeSureOfOneHud();
     if (!Engine::FindObjectOfType<Engine::EventSystem>()) {
         Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
@@ -143,16 +146,21 @@ void GNLInputManager::FixedUpdate() {
 }
 
 void GNLInputManager::InputStep() {
-    if (gameIsPaused)
+    if (panelShown)
         return;
+    // Read before a pause returns, so the key that paused also resumes; the step that pauses still
+    // runs, the one that resumes polls nothing else.
+    const bool wasPaused = gameIsPaused;
     if (InputSettings::GetAction(pauseAction, actions.pause, EActionEvent::Down))
         Pause();
+    if (wasPaused)
+        return;
 
     InputSettings::RunActions();
     InputSettings::RunActionAxis();
     InputSettings::RunAxis();
 
-    if (cursorIsBlocked && Engine::Time::timeSinceLevelLoad > 0.1) {
+    if (cursorIsBlocked && !gameIsPaused && Engine::Time::timeSinceLevelLoad > 0.1) {
         Engine::Cursor::lockState = Engine::CursorLockMode::Locked;
         Engine::Cursor::visible = false;
     }
@@ -186,7 +194,8 @@ void GNLInputManager::Fire() {
     IWeaponsManager* weapons = KitLinks::weapons.Get();
     const IFirstPersonController* fpc = controller.Get();
     const bool running = fpc && fpc->isRunning();
-    if (InputSettings::GetAction(fireAction, actions.fire, EActionEvent::Press) && !running) {
+    if (InputSettings::GetAction(fireAction, actions.fire, EActionEvent::Press) && !running &&
+        !PointerOnButton()) {
         if (Quorvane::CreatureDamage::damage == kCrossbowDamage) {
             // The crossbow looses at most one bolt a second, however long fire is held.
             if (!isDelay)
@@ -214,11 +223,35 @@ bool GNLInputManager::IsPlayerAlive() const {
 void GNLInputManager::Pause() {
     if (!IsPlayerAlive())
         return;
-    gameIsPaused = !gameIsPaused;
+    SetPaused(!gameIsPaused);
+}
+
+void GNLInputManager::SetPaused(bool paused) {
+    if (paused == gameIsPaused)
+        return;
+    gameIsPaused = paused;
+    if (paused) {
+        // Nothing held before the pause carries on behind it.
+        ClearHeldInput();
+        FreeCursor();
+    }
     if (GameSettings::ShowHud()) {
         if (IHudElements* hud = KitLinks::hud.Get())
             hud->SetActive(!gameIsPaused);
     }
+}
+
+void GNLInputManager::SetPanelShown(bool shown) {
+    panelShown = shown;
+    if (shown) {
+        ClearHeldInput();
+        FreeCursor();
+    }
+}
+
+void GNLInputManager::FreeCursor() {
+    Engine::Cursor::lockState = Engine::CursorLockMode::None;
+    Engine::Cursor::visible = true;
 }
 
 void GNLInputManager::AddDelay() {
@@ -226,18 +259,37 @@ void GNLInputManager::AddDelay() {
 }
 
 void GNLInputManager::BlockCursor() {
-    cursorIsBlocked = true;
+    // A click on one of the level's buttons is the button's, not a click back into the game.
+    if (!PointerOnButton())
+        cursorIsBlocked = true;
+}
+
+bool GNLInputManager::PointerOnButton() {
+    if (Engine::Cursor::lockState == Engine::CursorLockMode::Locked)
+        return false;
+    const Engine::UISystem* ui = Engine::UISystem::Current();
+    if (!ui)
+        return false;
+    // The input layer counts from the bottom left; the UI from the top left.
+    const Engine::Vector2 mouse = Engine::Input::mousePosition();
+    Engine::Selectable* owner = nullptr;
+    return ui->Raycast(Engine::Vector2(mouse.x, static_cast<float>(Engine::Screen::height()) - mouse.y),
+                       owner) &&
+           owner;
 }
 
 void GNLInputManager::UnblockCursor() {
     cursorIsBlocked = false;
-    Engine::Cursor::lockState = Engine::CursorLockMode::None;
-    Engine::Cursor::visible = true;
+    FreeCursor();
 }
 
 void GNLInputManager::OnDisable() {
+    ClearHeldInput();
+}
+
+void GNLInputManager::ClearHeldInput() {
     moveHorizontal = moveVertical = lookHorizontal = lookVertical = 0.f;
-    zoomAction = false;
+    zoomAction = zoomActionDown = zoomActionUp = runAction = false;
 }
 
 void GNLInputManager::Templates::Describe(Engine::TypeInfo<Templates>& t) {

@@ -75,6 +75,7 @@ public:
     static bool ZoomActionDown() { return zoomActionDown; }
     static bool ZoomActionUp() { return zoomActionUp; }
     static bool GameIsPaused() { return gameIsPaused; }
+    static bool PanelShown() { return panelShown; }
 
     static inline float moveHorizontal = 0.f;
     static inline float moveVertical = 0.f;
@@ -87,6 +88,7 @@ public:
     static inline bool cursorIsBlocked = true;
     static inline bool gameIsPaused = false;
     static inline bool useOffered = false;  ///< The crosshair rests on a pickup the use action takes.
+    static inline bool panelShown = false;  ///< A result panel is up: no play input, the cursor free.
 
     // The input settings' operations, forwarded.
     static void BindAction(std::string_view name, EActionEvent e, const ActionHandler& h) {
@@ -114,6 +116,10 @@ public:
     void BlockCursor();
     void UnblockCursor();
     void Pause();
+    // Pauses or resumes the kit: a paused kit takes no play input but the pause key, and frees the cursor.
+    void SetPaused(bool paused);
+    // A result panel is up (or gone): the level takes no play input and the cursor is free for its buttons.
+    static void SetPanelShown(bool shown);
     void AddDelay();
     void PlayerDie() {}
 
@@ -139,6 +145,10 @@ private:
     void InputStep();
     void Fire();
     bool IsPlayerAlive() const;
+    static void FreeCursor();
+    // The free cursor is over one of the UI's buttons, so a press there is the button's.
+    static bool PointerOnButton();
+    static void ClearHeldInput();
 
     std::array<Bound, 12> bound{};
     int boundCount = 0;

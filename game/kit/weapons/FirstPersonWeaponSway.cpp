@@ -320,7 +320,7 @@ void FirstPersonWeaponSway::PlayReloadAnimation() {
         return;
     anim->Stop();
     if (reloadClip) {
-        Engine::Log::Info(reloadClip->name);
+        Engine::Log::Debug(reloadClip->name);
         if (Engine::AnimationState* s = anim->GetState(reloadClip->name))
             s->speed = reloadAnimSpeed;
         anim->Rewind(reloadClip->name);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "game/creatures/ITrigger.h"
+
 namespace Gunline {
 
-// Anything the player can pull a trigger on.
-class IWeapon {
+// Anything the player can pull a trigger on; a turret's aim pulls the same trigger.
+class IWeapon : public virtual Quorvane::ITrigger {
 public:
-    virtual ~IWeapon() = default;
-    virtual void StartShooting() = 0;
+    void StartShooting() override = 0;
 };
 
 }  // namespace Gunline

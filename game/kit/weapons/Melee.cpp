@@ -16,6 +16,10 @@
 
 namespace Gunline {
 
+namespace {
+constexpr float kBehindBlade = 0.6f;  ///< About the blade's distance from the holder's eye.
+}  // namespace
+
 void Melee::Start() {
     WeaponBase::Start();
     if (isPlayerOwned())
@@ -39,14 +43,19 @@ void Melee::StartShooting() {
 }
 
 void Melee::FinalStageShooting() {
-    Engine::Log::Info("shooting");
+    Engine::Log::Debug("shooting");
     Engine::Transform* muzzle = projectileOuter.Get();
     Engine::RaycastHit hit;
-    if (muzzle && Engine::Physics::SphereCast(muzzle->position(), swayRadius, muzzle->forward(), hit,
-                                              swayRange, hitMask, Engine::QueryTriggerInteraction::Collide)) {
+    // A sweep passes what it starts inside, so it starts behind the blade, within the holder's own
+    // capsule (which the mask leaves out): a creature pressed against the blade is still met.
+    const Engine::Vector3 start =
+        muzzle ? muzzle->position() - muzzle->forward() * kBehindBlade : Engine::Vector3();
+    if (muzzle &&
+        Engine::Physics::SphereCast(start, swayRadius, muzzle->forward(), hit, swayRange + kBehindBlade,
+                                    hitMask, Engine::QueryTriggerInteraction::Collide)) {
         Engine::Collider* collider = hit.collider;
         Engine::GameObject* root = collider->transform()->root()->gameObject();
-        Engine::Log::Info("cross" + root->name);
+        Engine::Log::Debug("cross" + root->name);
         if (collider->isTrigger)
             return;
         if (auto* dino = root->GetComponent<Quorvane::playdeadanim>(); dino && dino->dinoHealth > 0.f)

@@ -15,12 +15,14 @@
 #include "game/kit/input/GameSettings.h"
 #include "game/kit/input/SwayState.h"
 #include "game/kit/player/Crosshair.h"
+#include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/Pickup.h"
 #include "game/kit/player/PlayerCamera.h"
 #include "game/kit/player/PlayerCharacter.h"
 #include "game/kit/player/WeaponInformer.h"
 #include "game/kit/weapons/AmmoBackpack.h"
 #include "game/kit/weapons/Firearms.h"
+#include "game/kit/weapons/FirstPersonWeaponSway.h"
 #include "game/kit/weapons/IWeaponSway.h"
 #include "game/kit/weapons/Projectile.h"
 #include "game/kit/weapons/WeaponBase.h"
@@ -97,6 +99,9 @@ void WeaponsManager::ResetStatics() {
 }
 
 void WeaponsManager::Awake() {
+    // The sway's shared state outlives its level: a shot's clip frozen by the last level's result
+    // panel would hold this rack's first draw for good.
+    SwayState::Reset();
     weaponIndex = -1;
     weaponsCount = 0;
     isSubweapon = false;
@@ -267,6 +272,15 @@ void WeaponsManager::SelectWeaponByIndex(int index) {
         return;
     weaponIndex = index;
     StartChange();
+}
+
+void WeaponsManager::ToggleIronsight() {
+    if (!m_Firearm || PlayerDead() || SwayState::isChanging || SwayState::ironsightZooming)
+        return;
+    FirstPersonWeaponSway* sway = FirstPersonWeaponSway::instance.Get();
+    if (!sway || FirstPersonController::running)
+        return;
+    SwayState::ironsightZoomed ? sway->StartUnzoom() : sway->StartZoom();
 }
 
 void WeaponsManager::SelectNextWeapon() {
@@ -477,7 +491,9 @@ void WeaponsManager::Describe(Engine::TypeInfo<WeaponsManager>& t) {
         .Field("subWeaponOnOff", &WeaponsManager::subWeaponOnOff)
         .Field("switchProjectile", &WeaponsManager::switchProjectile)
         .Field("ironsightingMode", &WeaponsManager::ironsightingMode)
-        .Field("weapons", &WeaponsManager::weapons);
+        .Field("weapons", &WeaponsManager::weapons)
+        .Message("SelectNextWeapon", &WeaponsManager::SelectNextWeapon)
+        .Message("ToggleIronsight", &WeaponsManager::ToggleIronsight);
 }
 
 }  // namespace Gunline

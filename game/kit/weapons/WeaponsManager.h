@@ -77,6 +77,8 @@ public:
     void SelectPreviousWeapon() override;
     void SelectNextWeapon() override;
     void SelectWeaponByIndex(int index) override;
+    // The on-screen ZOOM: into or out of the sights of the gun in hand, as a click of the zoom key does.
+    void ToggleIronsight();
     void UpdateHud(bool updateAll) override;
     bool PickupWeapon(int index, bool isFArms, int ammoAmount) override;
     bool WeaponIsAvailable(int index) const override;

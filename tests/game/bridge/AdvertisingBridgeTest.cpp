@@ -71,7 +71,7 @@ TEST_F(HostActivityCalls, WithoutAnActivityAFailedLevelStillShowsItsPanelAndFree
     Frames(1);
     EXPECT_STREQ(gm->panelShown(), "failure");
     EXPECT_EQ(Engine::Time::timeScale, 0.f);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "ShowCpVideoAd---"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "ShowCpVideoAd---"));
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
     EXPECT_EQ(Engine::JavaBridge::LiveReferences(), references);
 }

@@ -131,7 +131,7 @@ TEST_F(BirdLevelTest, BirdsJoinTheWavesFlyToTheirPointsAndHoldTheNextWaveWithout
     EXPECT_GT(spawner->waves(), waves);
     EXPECT_EQ(Quorvane::GameManager::dinoKilled, 0);
     for (const Engine::LogEntry& e : log.Entries()) {
-        if (e.level != Engine::LogLevel::Info)
+        if (e.level >= Engine::LogLevel::Warning)
             ADD_FAILURE() << e.text;
     }
 }

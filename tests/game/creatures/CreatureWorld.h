@@ -58,6 +58,17 @@ inline std::shared_ptr<Engine::AnimationClip> Clip(const std::string& name, bool
     return clip;
 }
 
+// A looping clip that holds the child "Body" still, for creatures animated on their own object: the
+// object's position stays the behaviour's to set.
+inline std::shared_ptr<Engine::AnimationClip> BodyClip(const std::string& name, bool loop = true,
+                                                       float seconds = 1.f) {
+    auto clip = std::make_shared<Engine::AnimationClip>();
+    clip->name = name;
+    clip->wrapMode = loop ? Engine::WrapMode::Loop : Engine::WrapMode::Once;
+    clip->AddPositionCurve("Body", {0.f, seconds}, {Vector3(0.f), Vector3(0.f)});
+    return clip;
+}
+
 inline std::shared_ptr<Engine::AudioClip> Sound(const std::string& name) {
     auto clip = std::make_shared<Engine::AudioClip>();
     clip->name = name;

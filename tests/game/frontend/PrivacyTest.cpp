@@ -83,7 +83,7 @@ TEST_F(FrontendTest, EveryHostCallWritesItsLogLineAndCarriesOnWithoutAHost) {
         c.call();
         ASSERT_EQ(log.Entries().size(), 1u) << c.line;
         EXPECT_EQ(log.Entries()[0].text, c.line);
-        EXPECT_EQ(log.Entries()[0].level, Engine::LogLevel::Info);
+        EXPECT_EQ(log.Entries()[0].level, Engine::LogLevel::Debug);
     }
     Engine::Log::Capture log;
     Quorvane::AdvertisingSystem::ADShowAward("100 coins");

@@ -295,16 +295,23 @@ TEST_F(InputTest, WhileTheKitIsPausedNoActionIsPolled) {
     const int resetPaused = weapons->reset;
     EXPECT_EQ(resetPaused, resetBefore + 1) << "the pausing step itself still ran";
 
-    input.script().TapKey(KeyCode::Escape);
     Frame({KeyCode::Mouse0, KeyCode::R});
     input.script().TapKey(KeyCode::Alpha2);
     Frame();
-    EXPECT_TRUE(GNLInputManager::GameIsPaused()) << "the Pause action cannot end the pause";
+    EXPECT_TRUE(GNLInputManager::GameIsPaused());
     EXPECT_EQ(weapons->fired, 0);
     EXPECT_EQ(weapons->reset, resetPaused);
     EXPECT_EQ(weapons->reloads, 0);
     EXPECT_TRUE(weapons->selected.empty());
 
+    // The Pause action ends the pause too; the step that resumes polls nothing else.
+    input.script().TapKey(KeyCode::Escape);
+    Frame({KeyCode::Mouse0, KeyCode::R});
+    EXPECT_FALSE(GNLInputManager::GameIsPaused());
+    EXPECT_EQ(weapons->fired, 0);
+    EXPECT_EQ(weapons->reloads, 0);
+    m->Pause();
+    EXPECT_TRUE(GNLInputManager::GameIsPaused());
     m->Pause();
     EXPECT_FALSE(GNLInputManager::GameIsPaused());
     input.script().TapKey(KeyCode::R);

@@ -52,8 +52,8 @@ TEST_F(Knife, WhatTheStrikeTouches) {
         Screen::shakes = 0;
         Engine::Log::Capture capture;
         knife->StartShooting();
-        EXPECT_TRUE(capture.Contains(Engine::LogLevel::Info, "shooting"));
-        EXPECT_TRUE(capture.Contains(Engine::LogLevel::Info, "crossRaptor"));
+        EXPECT_TRUE(capture.Contains(Engine::LogLevel::Debug, "shooting"));
+        EXPECT_TRUE(capture.Contains(Engine::LogLevel::Debug, "crossRaptor"));
         EXPECT_EQ(Screen::Shakes(), c.shakes);
         EXPECT_EQ(log->hits, c.kitHits);
         if (c.kitHits) {

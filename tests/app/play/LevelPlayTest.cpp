@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameModules.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/InputSystem.h"
+#include "engine/io/AssetPaths.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "game/creatures/playdeadanim.h"
+#include "game/frontend/MainMenu.h"
+#include "game/kit/input/GNLInputManager.h"
+#include "game/kit/input/SwayState.h"
+#include "game/kit/player/IHealth.h"
+#include "game/kit/weapons/WeaponsManager.h"
+#include "game/level/GameManager.h"
+#include "game/level/RandomObjects.h"
+#include "game/shared/FirstRun.h"
+#include "game/shared/ProgressKeys.h"
+
+namespace {
+
+using Engine::GameObject;
+using Engine::KeyCode;
+using Engine::Vector3;
+using Quorvane::GameManager;
+
+constexpr float kDt = 1.f / 60.f;
+
+// The shipped level scene as the game runs it, headless, from a fresh store; input goes in through
+// the input layer as a keyboard and a mouse would give it.
+class LevelPlayTest : public ::testing::Test {
+protected:
+    void Start(int level, uint64_t seed = 7, bool autoplay = false) {
+        Engine::AssetPaths::SetRoots({QUORVANE_ASSETS, QUORVANE_GENERATED_ASSETS});
+        const std::filesystem::path store =
+            std::filesystem::path(::testing::TempDir()) / "quorvane_play.sqlite3";
+        std::filesystem::remove(store);
+        Engine::Prefs::Open(store.string());
+        Engine::Random::Seed(seed);
+        Engine::Time::Reset();
+        Quorvane::GameModules::RegisterComponents();
+        Quorvane::Options options;
+        options.headless = true;
+        options.autoplay = autoplay;
+        modules = std::make_unique<Quorvane::GameModules>(runtime, options);
+        ASSERT_TRUE(loader.LoadBuildList());
+        Quorvane::FirstRun::Apply();
+        Quorvane::MainMenu::currentLevel = level;
+        ASSERT_TRUE(runtime.LoadSceneNow(2));
+    }
+    ~LevelPlayTest() override {
+        runtime.DestroyAllObjects();
+        modules.reset();
+        Engine::Prefs::Close();
+    }
+
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kDt)); ++i)
+            runtime.Frame(kDt);
+    }
+    // Frames until `done` holds or `seconds` pass; false on the time running out.
+    template <typename Done>
+    bool RunUntil(Done done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+            if (done())
+                return true;
+            runtime.Frame(kDt);
+        }
+        return done();
+    }
+    void Tap(KeyCode key) {
+        input().PressKey(key);
+        runtime.Frame(kDt);
+        input().ReleaseKey(key);
+        runtime.Frame(kDt);
+    }
+    // A left click in the middle of the UI element at `path`.
+    void Click(const char* path) {
+        GameObject* go = GameObject::Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        const Engine::Vector2 at = go->GetComponent<Engine::RectTransform>()->screenRect().center();
+        input().SetMousePosition(at.x, at.y);
+        runtime.Frame(kDt);
+        Tap(KeyCode::Mouse0);
+    }
+    // How far the player walks forward with W held for `seconds`.
+    float Walk(float seconds) {
+        const Vector3 from = Player()->transform()->position();
+        input().PressKey(KeyCode::W);
+        Run(seconds);
+        input().ReleaseKey(KeyCode::W);
+        runtime.Frame(kDt);
+        const Vector3 to = Player()->transform()->position();
+        return std::hypot(to.x - from.x, to.z - from.z);
+    }
+    static bool Active(const char* path) {
+        GameObject* go = GameObject::Find(path);
+        return go && go->activeInHierarchy();
+    }
+    static GameObject* Player() { return GameObject::FindWithTag("Player"); }
+    static Gunline::IHealth* Health() { return Player()->GetComponentInChildren<Gunline::IHealth>(true); }
+    static GameManager* Manager() { return GameObject::Find("GameManager")->GetComponent<GameManager>(); }
+    Engine::InputSystem& input() { return modules->inputSystem(); }
+
+    Engine::Runtime runtime;
+    Engine::SceneLoader loader{runtime};
+    std::unique_ptr<Quorvane::GameModules> modules;
+};
+
+TEST_F(LevelPlayTest, ReplayAfterAWinStartsTheLevelWithAGunThatKills) {
+    Start(1, 7, /*autoplay=*/true);
+    ASSERT_TRUE(RunUntil([] { return std::string(Manager()->panelShown()) == "success"; }, 600.f));
+    Click("LevelUI/SuccessPanel/Buttons/Replay");
+    Run(0.5f);
+    EXPECT_EQ(std::string(Manager()->panelShown()), "none") << "the level starts again";
+    ASSERT_TRUE(Gunline::WeaponsManager::weaponGo);
+    EXPECT_TRUE(Gunline::WeaponsManager::weaponGo->activeInHierarchy()) << "a gun in hand";
+    EXPECT_FALSE(Gunline::WeaponsManager::isMelee());
+    ASSERT_TRUE(RunUntil([] { return GameManager::dinoKilled > 0; }, 120.f)) << "the second round kills";
+}
+
+TEST_F(LevelPlayTest, EscPausesWithThePanelAndAFreeCursorAndEscOrResumeGoesOn) {
+    Start(1);
+    Run(1.f);
+    const float plain = Walk(1.f);
+    ASSERT_GT(plain, 2.f);
+    EXPECT_EQ(Engine::Cursor::lockState, Engine::CursorLockMode::Locked) << "play captures the mouse";
+
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "RESUME" : "Esc");
+        Tap(KeyCode::Escape);
+        EXPECT_TRUE(Active("LevelUI/ResumePanel"));
+        EXPECT_EQ(Engine::Time::timeScale, 0.f);
+        EXPECT_EQ(Engine::Cursor::lockState, Engine::CursorLockMode::None)
+            << "the panel's buttons take clicks";
+        EXPECT_TRUE(Engine::Cursor::visible);
+        if (byButton)
+            Click("LevelUI/ResumePanel/Resume");
+        else
+            Tap(KeyCode::Escape);
+        EXPECT_FALSE(Active("LevelUI/ResumePanel"));
+        EXPECT_EQ(Engine::Time::timeScale, 1.f);
+        EXPECT_NEAR(Walk(1.f), plain, plain * 0.15f) << "the player moves as before the pause";
+        EXPECT_EQ(Engine::Cursor::lockState, Engine::CursorLockMode::Locked);
+    }
+
+    // The on-screen pause button pauses the kit too, and Esc then resumes it.
+    Click("LevelUI/Pause");
+    EXPECT_TRUE(Active("LevelUI/ResumePanel"));
+    EXPECT_TRUE(Gunline::GNLInputManager::GameIsPaused());
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(Active("LevelUI/ResumePanel"));
+    EXPECT_EQ(Engine::Time::timeScale, 1.f);
+}
+
+TEST_F(LevelPlayTest, TheOnScreenZoomAndSwapWorkTheGunInHand) {
+    Start(1);  // A fresh store: the knife in hand, the pistol on the rack.
+    Run(1.5f);
+    Tap(KeyCode::Tab);  // Frees the cursor for the on-screen buttons.
+    const int before = Gunline::WeaponsManager::weaponIndex;
+    Click("LevelUI/WeaponChange");
+    Run(1.5f);
+    EXPECT_NE(Gunline::WeaponsManager::weaponIndex, before) << "the next gun";
+    ASSERT_FALSE(Gunline::WeaponsManager::isMelee());
+    EXPECT_TRUE(Gunline::WeaponsManager::weaponGo->activeInHierarchy());
+
+    Click("LevelUI/Zoom");
+    Run(1.f);
+    EXPECT_TRUE(Gunline::SwayState::ironsightZoomed) << "down the sights";
+    Click("LevelUI/Zoom");
+    Run(1.f);
+    EXPECT_FALSE(Gunline::SwayState::ironsightZoomed);
+    EXPECT_EQ(Engine::Cursor::lockState, Engine::CursorLockMode::None)
+        << "a button's click stays the button's";
+}
+
+TEST_F(LevelPlayTest, TheKnifeStrikesARaptorPressedAgainstThePlayer) {
+    Start(1);  // The knife in hand.
+    Run(1.f);
+    ASSERT_TRUE(Gunline::WeaponsManager::isMelee());
+    GameObject* raptorTemplate = Manager()->GetComponent<Quorvane::RandomObjects>()->F_objectToPlace[0].Get();
+    // Where its nose meets the player's capsule, and a little further out at its bite.
+    for (const float distance : {1.5f, 2.2f}) {
+        SCOPED_TRACE(distance);
+        Engine::Transform* eye = GameObject::FindWithTag("MainCamera")->transform();
+        Vector3 ahead = eye->forward();
+        ahead.y = 0.f;
+        ahead = Engine::Vec::Normalized(ahead);
+        const Vector3 at = Player()->transform()->position() + ahead * distance;
+        GameObject* raptor =
+            Engine::Instantiate(raptorTemplate, at, Engine::Quat::LookRotation(-ahead, Vector3(0, 1, 0)));
+        auto* dino = raptor->GetComponent<Quorvane::playdeadanim>();
+        ASSERT_NE(dino, nullptr);
+        raptor->tag = "Untagged";  // Not a wave's creature: the spawner leaves it alone.
+        dino->SetEnabled(false);   // It stands still for the strike.
+        const float before = dino->dinoHealth;
+        Run(0.1f);
+        Tap(KeyCode::Mouse0);
+        Run(1.f);
+        EXPECT_LT(dino->dinoHealth, before) << "the blade meets it";
+        Engine::DestroyImmediate(raptor);
+        Run(0.5f);
+    }
+}
+
+TEST_F(LevelPlayTest, AResultPanelTakesThePlayControlsAwayAndFreesTheCursor) {
+    Start(1);
+    Run(1.f);
+    Health()->DecrementHealth(75);  // Low enough for the health offer.
+    Run(0.2f);
+    EXPECT_TRUE(Active("LevelUI/HealthGain"));
+    Health()->DecrementHealth(1000);
+    ASSERT_TRUE(RunUntil([] { return std::string(Manager()->panelShown()) == "failure"; }, 5.f));
+    Run(0.2f);
+    for (const char* control :
+         {"LevelUI/Pause", "LevelUI/Zoom", "LevelUI/WeaponChange", "LevelUI/HealthGain"})
+        EXPECT_FALSE(Active(control)) << control;
+    EXPECT_EQ(Engine::Cursor::lockState, Engine::CursorLockMode::None);
+    // Neither Esc nor a pause starts time again behind the panel.
+    Tap(KeyCode::Escape);
+    Manager()->Pause();
+    Manager()->Resume();
+    runtime.Frame(kDt);
+    EXPECT_EQ(Engine::Time::timeScale, 0.f);
+    EXPECT_FALSE(Active("LevelUI/ResumePanel"));
+    Manager()->IncHealth();
+    EXPECT_EQ(Health()->CurrentHealth(), 0) << "no health for the dead";
+}
+
+TEST_F(LevelPlayTest, WinningTheLastLevelOffersNoNextAndUnlocksNothingPastIt) {
+    Start(Quorvane::ProgressKeys::LastLevel);
+    Engine::Prefs::SetInt(Quorvane::ProgressKeys::Level, Quorvane::ProgressKeys::LastLevel);
+    Run(0.5f);
+    GameManager::level_clear = true;
+    ASSERT_TRUE(RunUntil([] { return std::string(Manager()->panelShown()) == "success"; }, 5.f));
+    EXPECT_FALSE(Active("LevelUI/SuccessPanel/Buttons/Next"));
+    EXPECT_TRUE(Active("LevelUI/SuccessPanel/Buttons/Replay"));
+    EXPECT_TRUE(Active("LevelUI/SuccessPanel/Buttons/Home"));
+    EXPECT_EQ(Engine::Prefs::GetInt(Quorvane::ProgressKeys::Level), Quorvane::ProgressKeys::LastLevel);
+}
+
+TEST_F(LevelPlayTest, NoLevelStartCostsHealthBeforeACreatureComes) {
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        if (seed == 1)
+            Start(1, seed);
+        else {
+            Engine::Random::Seed(seed);
+            ASSERT_TRUE(runtime.LoadSceneNow(2));
+        }
+        Run(1.5f);  // The first wave drops at two seconds.
+        EXPECT_EQ(Health()->CurrentHealth(), 100);
+    }
+}
+
+}  // namespace
