@@ -105,6 +105,17 @@ shoot level_lost "$WORK/lost.db" --stop-on-outcome --seconds 600
 # Each picture is a frame of one seeded run; the positions in the plan are where that run stands,
 # so a change to the terrain or the lookout asks for them to be measured again.
 "$GAME" --headless --scene 2 --level 1 --frames 2 --prefs "$WORK/fresh.db" >/dev/null 2>&1
+# The walk starts by the west end point: the first seed that puts the player there is used.
+for seed in $(seq 1 60); do
+    cp "$WORK/fresh.db" "$WORK/probe.db"
+    "$GAME" --headless --scene 2 --level 1 --seed "$seed" --frames 30 --prefs "$WORK/probe.db" \
+        --summary "$WORK/probe.json" >/dev/null 2>&1
+    if python3 -c "import json, sys; p = json.load(open(sys.argv[1]))['player']['position']
+sys.exit(abs(p[0] - 60) > 0.5 or abs(p[2] - 266) > 0.5)" "$WORK/probe.json"; then
+        STEP="--scene 2 --level 1 --seed $seed --dt 0.0166667"
+        break
+    fi
+done
 cat >"$WORK/walk.py" <<'PY'
 import math, sys
 # The hunter's walk on level 1, seed 7, from a fresh store: the crate by the start, a run to the

@@ -156,8 +156,9 @@ def lookout_tower(x, z):
     ladder = [part("Stile%d" % i, [sx, 2.2, -2.1], [0.07, 4.6, 0.07], "Bark", dark, solid=False) for i,sx in enumerate((-0.35, 0.35))]
     ladder += [part("Rung%d" % r, [0, 0.35 + 0.4 * r, -2.1], [0.7, 0.05, 0.05], "Bark", dark, solid=False) for r in range(11)]
     kids += ladder
-    # The climbing volume in front of the ladder: its up axis is the way up.
-    kids.append({"name": "Ladder", "transform": {"position": [0, 2.6, -2.45]},
+    # The climbing volume in front of the ladder: its up axis is the way up. Off the default layer,
+    # so shots and the aim pass through it.
+    kids.append({"name": "Ladder", "layer": 2, "transform": {"position": [0, 2.6, -2.45]},
                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 5.2, 0.7]},
                                 {"type": "Ladder", "footstepSounds": ["sounds/player/ladder_1.wav", "sounds/player/ladder_2.wav"]}]})
     return {"name": "LookoutTower", "transform": {"position": [x, 0, z]},
