@@ -25,6 +25,7 @@
 #include "game/kit/input/SwayState.h"
 #include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/IHealth.h"
+#include "game/kit/player/Pickup.h"
 #include "game/kit/weapons/WeaponsManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/RandomObjects.h"
@@ -328,6 +329,19 @@ TEST_F(LevelPlayTest, ANewHunterTakesTheShotgunAtTheLookoutAndClimbsItsLadderOnt
     Run(0.5f);
     ASSERT_TRUE(climbed);
     EXPECT_GT(Player()->transform()->position().y, foot + 3.9f);
+}
+
+TEST_F(LevelPlayTest, AHurtBotFetchesTheNearestFirstAidCaseWithTheUseAction) {
+    Start(1, 7, true);
+    Run(2.5f);
+    Gunline::Pickup::takenByType = {};
+    Health()->DecrementHealth(45);
+    const int hurt = Health()->CurrentHealth();
+    const auto healthTaken = [] {
+        return Gunline::Pickup::takenByType[static_cast<size_t>(Gunline::EPickupType::Health)];
+    };
+    ASSERT_TRUE(RunUntil([&] { return healthTaken() > 0; }, 60.f)) << "the case by its start point";
+    EXPECT_GT(Health()->CurrentHealth(), hurt);
 }
 
 }  // namespace
