@@ -164,3 +164,78 @@ menu_shot menu_levels_2 "$WORK/played.db" 120 "40:1,0:-330,200" "70:1,0.5:-110,-
 menu_shot menu_levels_3 "$WORK/played.db" 150 "40:1,0:-330,200" "70:1,0.5:-110,-20" "100:1,0.5:-110,-20"
 menu_shot menu_quit "$WORK/played.db" 80 "40:key:Escape"
 menu_shot menu_rating "$WORK/played.db" 90 "40:1,0:-555,58" "60:0.5,0.5:120,40"
+
+# A new hunter's walk (a fresh store: knife and pistol): the crate by the start, the lookout, the
+# shotgun at its foot, the legs seen from the planks and the first-aid case after a jump off.
+# Each picture is a frame of one seeded run; the positions in the plan are where that run stands,
+# so a change to the terrain or the lookout asks for them to be measured again.
+"$GAME" --headless --scene 2 --level 1 --frames 2 --prefs "$WORK/fresh.db" >/dev/null 2>&1
+# The walk starts by the west end point: the first seed that puts the player there is used.
+for seed in $(seq 1 60); do
+    cp "$WORK/fresh.db" "$WORK/probe.db"
+    "$GAME" --headless --scene 2 --level 1 --seed "$seed" --frames 30 --prefs "$WORK/probe.db" \
+        --summary "$WORK/probe.json" >/dev/null 2>&1
+    if python3 -c "import json, sys; p = json.load(open(sys.argv[1]))['player']['position']
+sys.exit(abs(p[0] - 60) > 0.5 or abs(p[2] - 266) > 0.5)" "$WORK/probe.json"; then
+        STEP="--scene 2 --level 1 --seed $seed --dt 0.0166667"
+        break
+    fi
+done
+cat >"$WORK/walk.py" <<'PY'
+import math, sys
+# The hunter's walk on level 1, seed 7, from a fresh store: the crate by the start, a run to the
+# lookout, the shotgun at its foot, up the ladder, a turn on the planks, a jump off and the
+# first-aid case by its posts. Positions are where this seeded run stands at each step.
+items = []; heading = [0.0]; pitch = [0.0]; marks = {}
+def add(n, ax=None, keys=()): items.append((n, ax or {}, set(keys)))
+def frames(): return sum(n for n, _, _ in items)
+def idle(n): add(n)
+def face(a, b, frames_=20):
+    target = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])) % 360 if b else a
+    d = (target - heading[0] + 540) % 360 - 180
+    if abs(d) > 1e-3: add(frames_, {"mx": d / 2.0 / frames_})
+    heading[0] = (heading[0] + d) % 360; idle(6)
+def look(deg, frames_=15):
+    d = deg - pitch[0]
+    if abs(d) > 1e-3: add(frames_, {"my": d / 2.0 / frames_})
+    pitch[0] = deg; idle(6)
+def walk(n, run=False): add(n, {"v": 1.0}, {"W", "LeftShift"} if run else {"W"}); idle(4)
+def press(key): add(1, {}, {key}); idle(3)
+def mark(name): marks[name] = frames()
+idle(120)
+start, crate = (60, 266), (56, 263)
+face(start, crate); walk(45)
+at = (57.158, 263.869); face(at, crate); look(-43); idle(20); mark("pickup_ammo")
+press("E"); idle(30); look(0)
+tower_foot = (262.0, 254.5); face(at, tower_foot); walk(1280, run=True)
+at = (262.345, 254.491); face(0, None); look(8); idle(30); mark("lookout_tower"); look(0)
+gun = (260.6, 258.6); face(at, gun); walk(38)
+at = (261.175, 257.245); face(at, gun); look(-44); idle(20); mark("pickup_weapon")
+press("E"); idle(90); look(0)
+ladder = (262.0, 258.1); face(at, ladder); walk(14)
+face(0, None); walk(150); walk(60); walk(40)
+face(90, None); walk(25); face(270, None); walk(45); face(90, None); walk(25)
+look(-60); idle(30); mark("body_looking_down")
+look(0); face(0, None); walk(60); idle(60)
+at = (262.42, 267.23); corner = (265.4, 265.0); face(at, corner); walk(int(math.dist(at, corner) / 4.25 * 60))
+at = (265.641, 264.818); kit = (265.2, 258.8); face(at, kit); walk(int((math.dist(at, kit) - 1.4) / 4.25 * 60))
+at = (265.272, 259.781); face(at, kit); look(-52); idle(20); mark("pickup_health")
+press("E"); idle(30); mark("healed"); idle(1320); mark("kit_back")
+out = ["quorvane-input 1"] + ["axis " + a for a in ("Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel")]
+f = 1; held = set()
+for n, ax, keys in items:
+    for _ in range(n):
+        vals = [ax.get(k, 0.0) for k in ("h", "v", "mx", "my")] + [0.0]
+        axes = " ".join("%s %s" % (float.hex(float(v)), float.hex(float(v))) for v in vals)
+        toks = [k + (":h" if k in held else ":hd") if k in keys else k + ":u" for k in sorted(keys | held)]
+        out.append("frame %d mouse 0x0p+0 0x1.68p+9 axes %s keys %s" % (f, axes, " ".join(toks)))
+        held = set(keys); f += 1
+open(sys.argv[1], "w").write("\n".join(out) + "\n")
+print(" ".join("%s:%d" % kv for kv in marks.items()))
+PY
+marks=$(python3 "$WORK/walk.py" "$WORK/walk.rec")
+for pick in pickup_ammo pickup_weapon pickup_health lookout_tower body_looking_down; do
+    frame=$(echo "$marks" | tr ' ' '\n' | sed -n "s/^$pick://p")
+    cp "$WORK/fresh.db" "$WORK/walk.db"
+    shoot "$pick" "$WORK/walk.db" --replay "$WORK/walk.rec" --frames "$frame"
+done

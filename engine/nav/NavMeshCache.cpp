@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -36,7 +39,8 @@ ReadResult ReadCache(const std::filesystem::path& path, uint64_t hash, NavMeshDa
     return ReadResult::Ok;
 }
 
-// Written beside the target and renamed over it, so a crash never leaves half a file under the real name.
+// Written beside the target and renamed over it, so a crash never leaves half a file under the real name;
+// the temporary name is the process's own, as two games baking at once share the cache folder.
 bool WriteCache(const std::filesystem::path& path, const NavMeshData& data, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -44,8 +48,9 @@ bool WriteCache(const std::filesystem::path& path, const NavMeshData& data, std:
         error = ec.message();
         return false;
     }
-    std::filesystem::path temp = path;
-    temp += ".tmp";
+    char suffix[32];
+    std::snprintf(suffix, sizeof(suffix), ".%ld.tmp", static_cast<long>(getpid()));
+    const std::filesystem::path temp = path.string() + suffix;
     const std::vector<uint8_t> bytes = data.Serialize();
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);

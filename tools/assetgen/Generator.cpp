@@ -8,6 +8,7 @@
 #include "tools/assetgen/FlyerModel.h"
 #include "tools/assetgen/GltfWriter.h"
 #include "tools/assetgen/JsonNumber.h"
+#include "tools/assetgen/PlayerBodyModel.h"
 #include "tools/assetgen/PropModels.h"
 #include "tools/assetgen/SoundBank.h"
 #include "tools/assetgen/SpriteSet.h"
@@ -24,6 +25,7 @@ std::vector<ModelData> Generator::Models() {
         models.push_back(std::move(model));
     }
     models.push_back(FlyerModel::Build());
+    models.push_back(PlayerBodyModel::Build());
     for (auto* group : {&WeaponModels::All, &PropModels::All})
         for (ModelData& model : group())
             models.push_back(std::move(model));

@@ -220,6 +220,13 @@ std::vector<Sound> Sounds() {
         Clack(s, 0.07f, 0.7f);
         s.Ring(0.f, 0.25f, {1800.f, 2900.f, 4100.f}, 0.3f, 0.05f);
     });
+    // A gun taken up: a heavy clack, then the bolt run home.
+    add("pickups/weapon", 0.7f, [](Synth& s) {
+        Clack(s, 0.f, 1.f);
+        s.Noise(0.12f, 0.14f, 900.f, 4000.f, 0.5f, 0.06f);
+        Clack(s, 0.26f, 0.8f);
+        s.Ring(0.26f, 0.3f, {1300.f, 2400.f, 3600.f}, 0.3f, 0.06f);
+    });
     add("pickups/respawn", 0.5f, [](Synth& s) {
         s.Tone(0.f, 0.5f, 400.f, 900.f, 0.5f, 0.3f, Synth::Wave::Sine, 0.02f);
         s.Noise(0.f, 0.4f, 2000.f, 8000.f, 0.15f, 0.2f, 0.05f);

@@ -351,10 +351,10 @@ ModelData Crossbow(bool pickup) {
     return w.model;
 }
 
-// A pickup rests on its side on the ground.
-ModelData LayDown(ModelData model, float height) {
+// A pickup rests on its side on the ground, or flat (roll 0) when it is wider than it is tall.
+ModelData LayDown(ModelData model, float height, float roll) {
     NodeData& holder = model.nodes[1];
-    holder.rotation = Engine::Quat::Euler(0.f, 0.f, 90.f);
+    holder.rotation = Engine::Quat::Euler(0.f, 0.f, roll);
     holder.translation = {0.f, height, 0.f};
     return model;
 }
@@ -376,12 +376,20 @@ ModelData Projectile(const std::string& file, const std::string& rootName,
 std::vector<ModelData> WeaponModels::All() {
     std::vector<ModelData> all;
     using Build = ModelData (*)(bool);
-    const std::pair<Build, float> weapons[] = {
-        {Knife, 0.02f}, {Pistol, 0.02f}, {Crossbow, 0.04f}, {Rifle, 0.03f}, {Shotgun, 0.03f}};
-    for (const auto& [build, height] : weapons)
-        all.push_back(build(false));
-    for (const auto& [build, height] : weapons)
-        all.push_back(LayDown(build(true), height));
+    struct Resting {
+        Build build;
+        float height, roll;
+    };
+    // The crossbow lies flat on its grip and prod; on its side a limb would stick into the ground.
+    const Resting weapons[] = {{Knife, 0.02f, 90.f},
+                               {Pistol, 0.02f, 90.f},
+                               {Crossbow, 0.09f, 0.f},
+                               {Rifle, 0.03f, 90.f},
+                               {Shotgun, 0.03f, 90.f}};
+    for (const Resting& w : weapons)
+        all.push_back(w.build(false));
+    for (const Resting& w : weapons)
+        all.push_back(LayDown(w.build(true), w.height, w.roll));
     all.push_back(Projectile("projectiles/bullet", "Bullet", [](MeshBuilder& m) {
         m.Paint({1.f, 0.85f, 0.35f});
         m.Tube({0.f, 0.f, -0.12f}, {0.f, 0.f, 0.f}, 0.004f, 0.006f, 5);

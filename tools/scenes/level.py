@@ -113,11 +113,15 @@ objs.append({"name": "Player", "tag": "Player", "layer": "Player", "transform": 
           {"type": "WeaponsManager", "maxWeapons": 5,
            "switchWeapon": "sounds/weapons/weapon_switch.wav", "switchShootingMode": "sounds/weapons/firemode_switch.wav",
            "switchProjectile": "sounds/weapons/firemode_switch.wav",
-           "weapons": [{"available": True, "type": 0, "weapon": {"ref": "./" + n}}
-                       for n in ["Crowbar0", "Pistol1", "Corossbow6", "AssaultRifle2", "Shotgun3"]]}],
+           # A dropped gun falls as its pickup, to be taken again with the use action.
+           "weapons": [{"available": True, "type": 0, "weapon": {"ref": "./" + n},
+                        "dropout": {"template": "templates/pickups/%s.json" % w}}
+                       for n, w in [("Crowbar0", "knife"), ("Pistol1", "pistol"), ("Corossbow6", "crossbow"),
+                                    ("AssaultRifle2", "assault_rifle"), ("Shotgun3", "shotgun")]]}],
          "children": [{"template": "templates/weapons/%s.json" % w}
                       for w in ["knife", "pistol", "crossbow", "assault_rifle", "shotgun"]]}]}]},
-    {"name": "Body"},
+    # The hunter's legs, seen when looking down; on the default layer, so the weapon camera leaves it out.
+    {"template": "models/player/body.gltf", "name": "Body", "components": [{"type": "BodyAnimation"}]},
     {"name": "Trophy", "active": False, "transform": {"position": [0, 2.6, 0], "scale": [0.3, 0.3, 0.3]},
      "components": [{"type": "MeshRenderer", "mesh": {"primitive": "sphere", "segments": 12, "flat": True},
                      "materials": [{"name": "Gold", "color": [0.95, 0.75, 0.2, 1]}]}]}]})
@@ -141,7 +145,9 @@ def lookout_tower(x, z):
     wood = [0.55, 0.38, 0.22, 1]; dark = [0.4, 0.27, 0.16, 1]
     kids = [part("Post%d" % (i+1), [px, 2.1, pz], [0.3, 4.2, 0.3], "Bark", dark, nav=True)
             for i,(px,pz) in enumerate([(-1.85,-1.85),(1.85,-1.85),(-1.85,1.85),(1.85,1.85)])]
-    kids.append(part("Floor", [0, 4.1, 0], [4.2, 0.2, 4.2], "Planks", wood))
+    # The floor stops at the back of the ladder wall: a climber pressed to the wall rises past its
+    # edge instead of knocking a head on it, and steps off the top onto it.
+    kids.append(part("Floor", [0, 4.1, 0.1], [4.2, 0.2, 4.0], "Planks", wood))
     kids.append(part("Wall", [0, 2, -1.95], [3.4, 4, 0.12], "Planks", wood, nav=True))
     for side in (-1, 1):
         kids.append(part("Rail%s" % ("W" if side < 0 else "E"), [side * 2.05, 4.7, 0], [0.08, 0.08, 4.2], "Bark", dark))
@@ -150,13 +156,23 @@ def lookout_tower(x, z):
     ladder = [part("Stile%d" % i, [sx, 2.2, -2.1], [0.07, 4.6, 0.07], "Bark", dark, solid=False) for i,sx in enumerate((-0.35, 0.35))]
     ladder += [part("Rung%d" % r, [0, 0.35 + 0.4 * r, -2.1], [0.7, 0.05, 0.05], "Bark", dark, solid=False) for r in range(11)]
     kids += ladder
-    # The climbing volume in front of the ladder: its up axis is the way up.
-    kids.append({"name": "Ladder", "transform": {"position": [0, 2.6, -2.45]},
+    # The climbing volume in front of the ladder: its up axis is the way up. Off the default layer,
+    # so shots and the aim pass through it.
+    kids.append({"name": "Ladder", "layer": 2, "transform": {"position": [0, 2.6, -2.45]},
                  "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 5.2, 0.7]},
                                 {"type": "Ladder", "footstepSounds": ["sounds/player/ladder_1.wav", "sounds/player/ladder_2.wav"]}]})
     return {"name": "LookoutTower", "transform": {"position": [x, 0, z]},
             "components": [{"type": "PlaceOnTerrain", "heightOffset": -0.1}], "children": kids}
 objs.append(lookout_tower(262, 262))
+# A shotgun left at the foot of the ladder: a new hunter takes it, one who owns it takes its shells.
+# Slot 4 keeps the shotgun whatever gun the shop put in hand, but for the shotgun itself, which then
+# sits in slot 0 and leaves slot 4 to an owned weapon: the pickup gives shells either way.
+# A jump from the lookout hurts; a first-aid case waits by its east posts.
+objs.append({"template": "templates/pickups/health.json", "name": "MedkitAtTheTower",
+             "transform": {"position": [265.2, 0, 258.8], "rotation": [0, -20, 0]}})
+objs.append({"template": "templates/pickups/shotgun.json", "name": "ShotgunAtTheTower",
+             "transform": {"position": [260.6, 0, 258.6], "rotation": [0, 70, 0]},
+             "components": [{"type": "PlaceOnTerrain", "heightOffset": 0.02}]})
 
 objs.append({"name": "KitInput", "components": [{"type": "GNLInputManager", "templates": {"hudElements": {"template": "templates/hud.json"}}}]})
 objs.append({"name": "GameManager", "components": [

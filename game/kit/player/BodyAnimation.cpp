@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
 #include "game/kit/input/GNLInputManager.h"
 #include "game/kit/player/FirstPersonController.h"
 
@@ -66,6 +67,14 @@ void BodyAnimation::LateUpdate() {
         currentClip = c.clip;
     }
     ApplyTurn(c.turn, v, h);
+    StandUpright();
+}
+
+void BodyAnimation::StandUpright() {
+    // The player object pitches with the look; the legs keep to its heading alone.
+    Engine::Transform* parent = m_Transform->parent();
+    const float heading = parent ? parent->eulerAngles().y : 0.f;
+    m_Transform->SetRotation(Engine::Quat::Euler(0.f, heading + smoothAngle, 0.f));
 }
 
 void BodyAnimation::ApplyTurn(Turn turn, float v, float h) {
@@ -75,7 +84,6 @@ void BodyAnimation::ApplyTurn(Turn turn, float v, float h) {
     if (turn == Turn::Diagonal && v != 0.f && h != 0.f)
         target = (v > 0.f) == (h > 0.f) ? halfStrafeAngle : -halfStrafeAngle;
     smoothAngle = Engine::Mathf::Lerp(smoothAngle, target, hSAngleSmooth * Engine::Time::deltaTime);
-    m_Transform->SetLocalEulerAngles(Engine::Vector3(0.f, smoothAngle, 0.f));
 }
 
 const std::string& BodyAnimation::NameOf(Clip clip) const {

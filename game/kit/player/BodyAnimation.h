@@ -68,6 +68,8 @@ public:
 private:
     const std::string& NameOf(Clip clip) const;
     void ApplyTurn(Turn turn, float v, float h);
+    // Upright at the player's heading turned by `smoothAngle`, whatever the pitch of the look.
+    void StandUpright();
 
     Engine::Ref<Engine::Animation> m_Animation;
     Engine::Ref<Engine::Transform> m_Transform;

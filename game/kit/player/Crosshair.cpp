@@ -86,6 +86,12 @@ void Crosshair::SetPointSprite(ECrosshairMode mode) {
             img->sprite = c->healthIcon;
             break;
     }
+    // A pickup icon shows in its own colours (a red cross stays red); the point takes the
+    // crosshair's colour again.
+    const bool icon = mode != ECrosshairMode::Point && mode != ECrosshairMode::None;
+    const Engine::Color tint =
+        currentColorType == ECrosshairColor::Damager ? c->damagerColor : c->normalColor;
+    img->color = icon ? Engine::Color(1.f, 1.f, 1.f, 1.f) : tint;
 }
 
 void Crosshair::SetActive(ECrosshairView view) {

@@ -77,10 +77,13 @@ void FirstPersonController::Update() {
     if (!cam || !cc)
         return;
     const Engine::Vector3 c = cc->center;
-    cam->SetLocalPosition(
-        Engine::Vector3(c.x + cameraOffset.x + (useHeadBob ? CameraHeadBob::xPos * posForce : 0.f),
-                        2.f * c.y + cameraOffset.y + (useHeadBob ? CameraHeadBob::yPos * posForce : 0.f),
-                        c.z + cameraOffset.z));
+    const Engine::Vector3 eye(
+        c.x + cameraOffset.x + (useHeadBob ? CameraHeadBob::xPos * posForce : 0.f),
+        2.f * c.y + cameraOffset.y + (useHeadBob ? CameraHeadBob::yPos * posForce : 0.f),
+        c.z + cameraOffset.z);
+    // The player pitches about its feet, so the eye is held over them: looking down tips the head,
+    // it does not swing the eye a metre forward and halfway to the ground.
+    cam->SetLocalPosition(Engine::Quat::Inverse(Engine::Quat::Euler(-rotationY, 0.f, 0.f)) * eye);
 }
 
 void FirstPersonController::FixedUpdate() {

@@ -117,6 +117,8 @@ void Pickup::SetupDropped(Engine::GameObject* copy, int magazine, int weaponInde
         return;
     if (Pickup* existing = copy->GetComponent<Pickup>()) {
         existing->amount = magazine;
+        // The shop may have moved the gun to another slot than its template names.
+        existing->weaponIndex = weaponIndex;
         return;
     }
     // The camera knows pickups by their tag, so a pickup made here carries it too.

@@ -54,12 +54,12 @@ public:
     // Back from a respawn with its starting amount.
     void OnRespawn();
 
-    // A dropped firearm's pickup: added (tagged, with all four values) when the copy has none, else
-    // only its amount set to the magazine count.
     // A copy of a pickup template left where something fell (up to 1 m aside, up to 1 m above
     // `where` + 0.3), under the level cache and told "OnSpawn" so its drop chance decides.
     static void Drop(Engine::GameObject* original, Engine::Vector3 where);
 
+    // A dropped firearm's pickup: added (tagged, with all four values) when the copy has none, else
+    // its amount set to the magazine count and its slot to the one the gun left.
     static void SetupDropped(Engine::GameObject* copy, int magazine, int weaponIndex, int ammoIndex);
 
     static void Describe(Engine::TypeInfo<Pickup>& t);

@@ -155,7 +155,9 @@ void WeaponsManager::Start() {
             break;
         }
     }
-    UpdateHud(false);
+    // Counted again: the first pass counted the editor's flags, and a rack thought full would swap
+    // away the gun in hand for any gun picked up.
+    CalculateWeaponsCount();
     UpdateHud(true);
 }
 
@@ -445,6 +447,8 @@ void WeaponsManager::DropWeapon(int index, int newIndex) {
         }
         if (auto* fa = dynamic_cast<Firearms*>(slot.weapon.Get()); fa && copy)
             Pickup::SetupDropped(copy, fa->currentSlot().currentAmmo, index, fa->currentSlot().ammoIndex);
+        else if (Pickup* pickup = copy ? copy->GetComponent<Pickup>() : nullptr)
+            pickup->weaponIndex = index;
     }
     if (slot.weapon)
         slot.weapon->gameObject()->SetActive(false);

@@ -17,12 +17,15 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Terrain.h"
 #include "engine/ui/RectTransform.h"
 #include "game/creatures/playdeadanim.h"
 #include "game/frontend/MainMenu.h"
 #include "game/kit/input/GNLInputManager.h"
 #include "game/kit/input/SwayState.h"
+#include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/IHealth.h"
+#include "game/kit/player/Pickup.h"
 #include "game/kit/weapons/WeaponsManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/RandomObjects.h"
@@ -110,6 +113,17 @@ protected:
     static bool Active(const char* path) {
         GameObject* go = GameObject::Find(path);
         return go && go->activeInHierarchy();
+    }
+    // Stands the player at (x, z) on the ground, facing `heading` and looking `pitch` degrees up.
+    void StandAt(float x, float z, float heading, float pitch) {
+        Player()->transform()->SetPosition(Vector3(x, Ground(x, z) + 0.05f, z));
+        auto* controller = Player()->GetComponent<Gunline::FirstPersonController>();
+        controller->rotationX = heading;
+        controller->rotationY = pitch;
+        Run(2.f);  // the head bob's spring settles after the jump across the map
+    }
+    static float Ground(float x, float z) {
+        return GameObject::Find("Terrain")->GetComponent<Engine::Terrain>()->SampleHeight(Vector3(x, 0.f, z));
     }
     static GameObject* Player() { return GameObject::FindWithTag("Player"); }
     static Gunline::IHealth* Health() { return Player()->GetComponentInChildren<Gunline::IHealth>(true); }
@@ -265,6 +279,71 @@ TEST_F(LevelPlayTest, NoLevelStartCostsHealthBeforeACreatureComes) {
         Run(1.5f);  // The first wave drops at two seconds.
         EXPECT_EQ(Health()->CurrentHealth(), 100);
     }
+}
+
+TEST_F(LevelPlayTest, AHurtHunterTakesTheLookoutsFirstAidCaseWithEAndItComesBackOnTheGround) {
+    Start(1);
+    Run(2.5f);  // past the level's start, when the look and the use action work
+    GameObject* kit = GameObject::Find("MedkitAtTheTower");
+    ASSERT_NE(kit, nullptr);
+    const Vector3 lying = kit->transform()->position();
+    EXPECT_NEAR(lying.y, Ground(lying.x, lying.z), 0.05f) << "on the grass, not above or in it";
+    StandAt(lying.x, lying.z - 1.1f, 0.f, -52.f);
+    Health()->DecrementHealth(40);
+    const int hurt = Health()->CurrentHealth();
+    Run(0.1f);  // the crosshair turns from the cancel sign to the red cross
+    Tap(KeyCode::E);
+    Run(0.2f);
+    EXPECT_EQ(Health()->CurrentHealth(), std::min(hurt + 35, 100));
+    EXPECT_FALSE(kit->activeSelf());
+    float away = 0.f;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            away += kDt;
+            return kit->activeSelf();
+        },
+        25.f));
+    EXPECT_GE(away, 15.f);
+    EXPECT_LE(away, 20.5f);
+    Run(1.f);  // grown back to its size
+    EXPECT_NEAR(Engine::Vec::Distance(kit->transform()->position(), lying), 0.f, 0.01f);
+}
+
+TEST_F(LevelPlayTest, ANewHunterTakesTheShotgunAtTheLookoutAndClimbsItsLadderOntoTheFloor) {
+    Start(1);  // A fresh store: the knife and the pistol.
+    Run(2.5f);
+    auto* rack =
+        GameObject::Find("Player/Main Camera/Weapon Camera/Weapons")->GetComponent<Gunline::WeaponsManager>();
+    ASSERT_FALSE(rack->WeaponIsAvailable(4));
+    const Vector3 gun = GameObject::Find("ShotgunAtTheTower")->transform()->position();
+    StandAt(gun.x, gun.z - 1.3f, 0.f, -50.f);
+    Tap(KeyCode::E);
+    Run(0.2f);
+    EXPECT_TRUE(rack->WeaponIsAvailable(4)) << "taken into the rack beside the knife, nothing swapped away";
+    EXPECT_TRUE(rack->WeaponIsAvailable(0));
+
+    // From the foot of the ladder straight on up and over onto the floor, four metres up.
+    StandAt(262.f, 257.9f, 0.f, 0.f);
+    const float foot = Player()->transform()->position().y;
+    input().PressKey(KeyCode::W);
+    const bool climbed = RunUntil([&] { return Player()->transform()->position().z > 261.f; }, 8.f);
+    input().ReleaseKey(KeyCode::W);
+    Run(0.5f);
+    ASSERT_TRUE(climbed);
+    EXPECT_GT(Player()->transform()->position().y, foot + 3.9f);
+}
+
+TEST_F(LevelPlayTest, AHurtBotFetchesTheNearestFirstAidCaseWithTheUseAction) {
+    Start(1, 7, true);
+    Run(2.5f);
+    Gunline::Pickup::takenByType = {};
+    Health()->DecrementHealth(45);
+    const int hurt = Health()->CurrentHealth();
+    const auto healthTaken = [] {
+        return Gunline::Pickup::takenByType[static_cast<size_t>(Gunline::EPickupType::Health)];
+    };
+    ASSERT_TRUE(RunUntil([&] { return healthTaken() > 0; }, 60.f)) << "the case by its start point";
+    EXPECT_GT(Health()->CurrentHealth(), hurt);
 }
 
 }  // namespace

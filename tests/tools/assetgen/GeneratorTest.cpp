@@ -147,6 +147,12 @@ TEST_F(GeneratedAssets, ModelsCarryTheNamesTheGameUses) {
         {"models/weapons/assault_rifle.gltf", "AssaultRifle2", "Model", {"Fire", "Reload"}, gun},
         {"models/weapons/shotgun.gltf", "Shotgun3", "Model", {"Fire", "Reload"}, gun},
         {"models/projectiles/arrow.gltf", "ArrowSimple", "Shape", {}, {}},
+        {"models/player/body.gltf",
+         "PlayerBody",
+         "Hips",
+         {"idle", "walk", "run", "strafeLeft", "strafeRight", "crouch", "crouchWalk", "crouchStrafeLeft",
+          "crouchStrafeRight", "falling"},
+         {"Torso", "ThighL", "ShinR", "FootL", "FootR"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

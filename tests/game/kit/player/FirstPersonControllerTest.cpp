@@ -45,8 +45,12 @@ TEST_F(FirstPersonControllerTest, LookingUpStopsAtTheLimit) {
     Frames(200);
     EXPECT_FLOAT_EQ(controller->rotationY, 60.f);
     EXPECT_NEAR(player->transform()->localEulerAngles().x, 300.f, 1e-3f);
-    // The camera sits at the top of the capsule plus its offset.
-    EXPECT_NEAR(camera->transform()->localPosition().y, 3.f, 0.3f);
+    // The eye stays over the feet at the top of the capsule plus its offset: the pitch turns it,
+    // it does not swing it forward and down.
+    const Engine::Vector3 eye = camera->transform()->position() - player->transform()->position();
+    EXPECT_NEAR(eye.y, 3.f, 0.3f);
+    EXPECT_NEAR(eye.x, 0.f, 0.05f);
+    EXPECT_NEAR(eye.z, 0.f, 0.05f);
 }
 
 TEST_F(FirstPersonControllerTest, JumpWhileCrouchedStandsUp) {

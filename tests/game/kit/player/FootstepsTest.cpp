@@ -193,7 +193,11 @@ TEST_F(FootstepsTest, TheBodysClipFollowsTheControllersFlags) {
 }
 
 TEST_F(FootstepsTest, TheBodyPlaysTheWalkAndTurnsIntoADiagonal) {
+    // Under a player looking 50 degrees down and turned to 90, as the controller leaves it.
+    Engine::GameObject* player = Engine::GameObject::Create("Player");
+    player->transform()->SetLocalEulerAngles(Vector3(50.f, 90.f, 0.f));
     Engine::GameObject* go = Engine::GameObject::Create("Body");
+    go->transform()->SetParent(player->transform(), false);
     go->SetActive(false);
     auto* anim = go->AddComponent<Engine::Animation>();
     for (const char* n : {"idle", "walk", "run", "strafeLeft", "strafeRight", "crouch", "crouchWalk",
@@ -212,6 +216,9 @@ TEST_F(FootstepsTest, TheBodyPlaysTheWalkAndTurnsIntoADiagonal) {
     EXPECT_EQ(body->current(), BodyAnimation::Clip::Walk);
     EXPECT_TRUE(anim->IsPlaying("walk"));
     EXPECT_NEAR(body->smoothAngle, 35.f, 0.5f);
+    // The legs stand upright at the heading plus the turn, not tipped with the look.
+    EXPECT_NEAR(Engine::Vec::Dot(go->transform()->up(), Vector3(0.f, 1.f, 0.f)), 1.f, 1e-3f);
+    EXPECT_NEAR(go->transform()->eulerAngles().y, 125.f, 0.5f);
     GNLInputManager::moveVertical = 0.f;
     Seconds(0.5f);
     EXPECT_EQ(body->current(), BodyAnimation::Clip::StrafeRight);

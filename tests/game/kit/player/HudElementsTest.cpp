@@ -33,11 +33,13 @@ TEST_F(HudElementsTest, APickupIconEnlargesThePointAndHidesTheBars) {
     for (const auto* bar : {&c.upRT, &c.downRT, &c.leftRT, &c.rightRT})
         EXPECT_FALSE(Shown(*bar));
     EXPECT_EQ(c.pointImg->sprite, c.healthIcon);
+    EXPECT_EQ(c.pointImg->color, Engine::Color(1.f, 1.f, 1.f, 1.f));  // untinted: the cross stays red
     EXPECT_EQ(weapons->fullRefreshes, 0);
 
     Crosshair::SetPointSprite(ECrosshairMode::Point);
     EXPECT_EQ(c.pointRT->sizeDelta, Vector2(2.f, 2.f));
     EXPECT_EQ(c.pointImg->sprite, c.pointIcon);
+    EXPECT_EQ(c.pointImg->color, c.normalColor);
     EXPECT_EQ(weapons->fullRefreshes, 1);
 }
 

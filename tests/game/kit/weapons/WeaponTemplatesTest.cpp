@@ -15,6 +15,7 @@
 #include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/HitEffect.h"
 #include "game/kit/player/KitPlayerComponents.h"
+#include "game/kit/player/Pickup.h"
 #include "game/kit/player/SurfaceDetector.h"
 
 namespace WeaponTest {
@@ -187,6 +188,99 @@ TEST_F(WeaponTemplates, APistolRoundMarksWhatItHitsBySurfaceAndBleedsADinosaur) 
     Seconds(1.5f);
     EXPECT_EQ(Count("BloodSpray(Clone)"), 0);  // and the spray clears itself away
     EXPECT_EQ(Count("BulletHole(Clone)"), 2);  // while the marks stay for a while
+}
+
+// The level's rack in small: the knife and the shotgun from their templates, each thrown as its
+// pickup template when dropped.
+class DroppedGuns : public WeaponTemplates {
+protected:
+    WeaponsManager* Rack(int maxWeapons) {
+        Engine::Instantiate(Load("ammo_backpack.json"));
+        Player();
+        Box("Ground", Vector3(0.f, -0.5f, 0.f), Vector3(60.f, 1.f, 60.f));
+        GameObject* rig = Object("Weapons", Vector3(0.f), holder->gameObject());
+        std::vector<WeaponsManager::WeaponSlot> slots;
+        for (const char* gun : {"knife", "shotgun"}) {
+            auto* weapon = Engine::Instantiate(Load(std::string(gun) + ".json"), rig->transform())
+                               ->GetComponent<WeaponBase>();
+            GameObject* pickup = loader.LoadTemplate("templates/pickups/" + std::string(gun) + ".json");
+            EXPECT_NE(pickup, nullptr) << gun;
+            slots.push_back({true, EWeaponType::Standart, weapon, nullptr,
+                             pickup ? pickup->GetComponent<Engine::Rigidbody>() : nullptr});
+        }
+        return Add<WeaponsManager>(Object("Manager"), [&](WeaponsManager& m) {
+            m.maxWeapons = maxWeapons;
+            m.weapons = slots;
+        });
+    }
+    Pickup* Lying(const std::string& name) {
+        Pickup* found = nullptr;
+        runtime.ForEachObject([&](GameObject* go) {
+            if (go->name == name)
+                found = go->GetComponent<Pickup>();
+        });
+        return found;
+    }
+    static Firearms* Shotgun(WeaponsManager* m) { return static_cast<Firearms*>(m->weapons[1].weapon.Get()); }
+};
+
+TEST_F(DroppedGuns, ADroppedShotgunLiesAsItsPickupWithItsShellsAndIsTakenAgain) {
+    Engine::Prefs::SetInt("Gun", 1);
+    Engine::Prefs::SetString("BGun1", "true");
+    Engine::Prefs::SetString("BGun2", "true");
+    WeaponsManager* m = Rack(2);
+    Frames(2);
+    m->SelectWeaponByIndex(1);
+    Seconds(1.5f);
+    ASSERT_EQ(WeaponsManager::weaponIndex, 1);
+    Shotgun(m)->currentSlot().currentAmmo = 5;
+    m->DropCurrentWeapon();
+    EXPECT_FALSE(m->WeaponIsAvailable(1));
+    Seconds(2.f);
+    Pickup* lying = Lying("ShotgunPickup(Clone)");
+    ASSERT_NE(lying, nullptr);
+    EXPECT_EQ(lying->gameObject()->tag, "GNL/Pickup");
+    EXPECT_EQ(lying->PickupType(), EPickupType::Firearms);
+    EXPECT_EQ(lying->Amount(), 5);
+    EXPECT_EQ(lying->WeaponIndex(), 1);  // the slot it left, not the one its template names
+    EXPECT_EQ(lying->AmmoIndex(), 2);
+    // Thrown ahead of the player, it comes to rest on the ground rather than in or under it.
+    const Vector3 at = lying->transform()->position();
+    EXPECT_GT(at.z, 0.3f);
+    EXPECT_NEAR(at.y, 0.f, 0.2f);
+
+    Shotgun(m)->currentSlot().currentAmmo = 0;
+    lying->PickupItem();
+    Frames(1);
+    EXPECT_TRUE(m->WeaponIsAvailable(1));
+    EXPECT_EQ(Shotgun(m)->currentSlot().currentAmmo, 5);
+    EXPECT_EQ(Lying("ShotgunPickup(Clone)"), nullptr);
+    EXPECT_EQ(WeaponsManager::weaponsCount, 2);
+}
+
+TEST_F(DroppedGuns, AFullRackSwapsTheGunInHandForTheOneTaken) {
+    Engine::Prefs::SetInt("Gun", 1);
+    Engine::Prefs::SetString("BGun1", "true");
+    WeaponsManager* m = Rack(1);
+    Frames(2);
+    ASSERT_TRUE(m->crowded());
+    GameObject* shotgun = loader.LoadTemplate("templates/pickups/shotgun.json");
+    ASSERT_NE(shotgun, nullptr);
+    Pickup* lying =
+        Engine::Instantiate(shotgun, Vector3(0.f, 0.f, 1.f), Engine::Quaternion(1.f, 0.f, 0.f, 0.f))
+            ->GetComponent<Pickup>();
+    lying->weaponIndex = 1;  // the shotgun's slot in this small rack
+    Frames(1);
+    lying->PickupItem();
+    Seconds(1.5f);
+    EXPECT_TRUE(m->WeaponIsAvailable(1));
+    EXPECT_FALSE(m->WeaponIsAvailable(0));
+    EXPECT_EQ(WeaponsManager::weaponIndex, 1);
+    EXPECT_EQ(Shotgun(m)->currentSlot().currentAmmo, 8);
+    Pickup* knife = Lying("KnifePickup(Clone)");
+    ASSERT_NE(knife, nullptr);  // the knife went down in exchange, to be taken back the same way
+    EXPECT_EQ(knife->PickupType(), EPickupType::Melee);
+    EXPECT_EQ(knife->WeaponIndex(), 0);
 }
 
 }  // namespace

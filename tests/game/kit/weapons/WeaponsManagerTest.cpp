@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "WeaponWorld.h"
 
 namespace WeaponTest {
@@ -76,6 +78,11 @@ TEST_F(Rack, TheShopPicksTheSlotsOnTheFirstFrame) {
         const auto first = std::find(c.available.begin(), c.available.end(), true) - c.available.begin();
         EXPECT_EQ(WeaponsManager::weaponIndex, first) << c.what;
         EXPECT_EQ(Current(), c.current) << c.what;
+        // The rack counts what the shop left, so a gun lying in the level is taken, not swapped.
+        EXPECT_EQ(WeaponsManager::weaponsCount,
+                  static_cast<int>(std::count(c.available.begin(), c.available.end(), true)))
+            << c.what;
+        EXPECT_EQ(m->crowded(), c.slots == 5 && c.bought.size() == 5) << c.what;
         EXPECT_TRUE(WeaponsManager::weaponGo->activeSelf()) << c.what;
         EXPECT_EQ(KitLinks::weapons.Get(), static_cast<IWeaponsManager*>(m)) << c.what;
         runtime.DestroyAllObjects();
