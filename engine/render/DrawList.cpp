@@ -8,6 +8,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/Vegetation.h"
 
 namespace Engine {
 
@@ -131,7 +132,57 @@ void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, in
         }
     };
     group(items.begin(), split, opaque);
+    AddVegetation(frustum, cameraPosition, cullingMask);
     group(split, items.end(), transparent);
+}
+
+void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int cullingMask) {
+    for (const Vegetation* v : RenderWorld::Get().vegetation) {
+        if (!(cullingMask & (1 << (v->gameObject()->layer & 31))))
+            continue;
+        for (size_t k = 0; k < v->kinds.size() && k < v->grown().size(); ++k) {
+            const VegetationKind& kind = v->kinds[k];
+            if (!kind.mesh || kind.materials.empty())
+                continue;
+            const float far2 = kind.drawDistance * kind.drawDistance;
+            const float fadeFrom = kind.drawDistance * 0.8f;
+            const int first = static_cast<int>(matrices.size());
+            for (const Vegetation::Chunk& c : v->grown()[k].chunks) {
+                const Vector3 nearest = glm::clamp(cameraPosition, c.bounds.min(), c.bounds.max());
+                const Vector3 gap = nearest - cameraPosition;
+                if (glm::dot(gap, gap) > far2)
+                    continue;
+                if (!frustum.Intersects(c.bounds)) {
+                    ++culledObjects;
+                    continue;
+                }
+                ++visibleObjects;
+                for (const Matrix4x4& m : c.instances) {
+                    const Vector3 d = Vector3(m[3]) - cameraPosition;
+                    const float d2 = glm::dot(d, d);
+                    if (d2 > far2)
+                        continue;
+                    matrices.push_back(m);
+                    const float dist = std::sqrt(d2);
+                    if (dist > fadeFrom) {
+                        // Shrinks towards its foot over the last fifth instead of popping out.
+                        const float f = (kind.drawDistance - dist) / (kind.drawDistance - fadeFrom);
+                        Matrix4x4& shrunk = matrices.back();
+                        shrunk[0] *= f;
+                        shrunk[1] *= f;
+                        shrunk[2] *= f;
+                    }
+                }
+            }
+            const int count = static_cast<int>(matrices.size()) - first;
+            if (count == 0)
+                continue;
+            const int subMeshes = std::max(kind.mesh->subMeshCount(), 1);
+            for (int s = 0; s < subMeshes && s < static_cast<int>(kind.materials.size()); ++s)
+                opaque.push_back(
+                    {&kind.mesh, kind.materials[static_cast<size_t>(s)].get(), s, first, count, false});
+        }
+    }
 }
 
 }  // namespace Engine

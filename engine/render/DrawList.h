@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Frustum;
+
 // What one camera draws this frame, without any GL: the renderers and terrain chunks inside its
 // view and culling mask, opaque ones grouped into batches of one mesh and material (drawn as one
 // instanced call), transparent ones back to front.
@@ -47,6 +49,8 @@ private:
         bool
             ground;  ///< Terrain chunks: drawn first, nearest first, so the depth test hides what they cover.
     };
+    // Every vegetation kind as one batch of the instances near enough in the chunks in view.
+    void AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int cullingMask);
     void Add(const std::shared_ptr<Mesh>* mesh, const Material* material, int subMesh, int matrix,
              float distance, bool decal, bool ground = false);
 

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "game/level/GameManager.h"
+#include "game/level/LandscapeChooser.h"
 #include "game/level/RandomObjects.h"
 
 namespace Quorvane {
@@ -9,6 +10,7 @@ namespace Quorvane {
 void RegisterLevelComponents(Engine::Registry& registry) {
     registry.Register<GameManager>("GameManager");
     registry.Register<RandomObjects>("RandomObjects");
+    registry.Register<LandscapeChooser>("LandscapeChooser");
 }
 
 }  // namespace Quorvane
