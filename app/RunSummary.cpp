@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
 
 namespace Quorvane {
 
@@ -42,6 +43,10 @@ Engine::Json RunSummary::Build(uint64_t seed, double realSeconds) const {
                     {"max", sorted.empty() ? 0.0 : sorted.back()}};
     s["scene"] = Engine::Runtime::Current() ? Engine::Runtime::Current()->activeSceneIndex() : -1;
     s["timeScale"] = Engine::Time::timeScale;
+    if (const Engine::Renderer* renderer = Engine::Renderer::Current(); renderer && !renderer->headless()) {
+        const Engine::RenderStats& drawn = renderer->stats();
+        s["lastFrame"] = {{"drawCalls", drawn.drawCalls}, {"triangles", drawn.triangles}};
+    }
     if (Engine::Json level = LevelReport::Build(); !level.is_null())
         s["level"] = std::move(level);
     if (Engine::Json player = PlayerReport::Build(); !player.is_null())

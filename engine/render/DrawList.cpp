@@ -147,6 +147,8 @@ void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int
             const float far2 = kind.drawDistance * kind.drawDistance;
             const float fadeFrom = kind.drawDistance * 0.8f;
             const int first = static_cast<int>(matrices.size());
+            const Bounds& local = kind.mesh->bounds();
+            const float radius = glm::length(local.extents);
             for (const Vegetation::Chunk& c : v->grown()[k].chunks) {
                 const Vector3 nearest = glm::clamp(cameraPosition, c.bounds.min(), c.bounds.max());
                 const Vector3 gap = nearest - cameraPosition;
@@ -160,7 +162,8 @@ void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int
                 for (const Matrix4x4& m : c.instances) {
                     const Vector3 d = Vector3(m[3]) - cameraPosition;
                     const float d2 = glm::dot(d, d);
-                    if (d2 > far2)
+                    if (d2 > far2 || !frustum.IntersectsSphere(Vector3(m * Vector4(local.center, 1.f)),
+                                                               radius * glm::length(Vector3(m[0]))))
                         continue;
                     matrices.push_back(m);
                     const float dist = std::sqrt(d2);

@@ -54,8 +54,8 @@ std::vector<ModelData> VegetationModels::All() {
         int node = 0;
         ModelData model = Plant("fern", "Leaves", node);
         MeshBuilder m(model.MeshOf(node));
-        for (int i = 0; i < 6; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / 6.f;
+        for (int i = 0; i < 4; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 4.f + 0.4f;
             const Vector3 tone = Vector3{0.22f, 0.44f, 0.16f} * random.Range(0.85f, 1.15f);
             m.Paint(tone, tone * 0.6f);
             m.Segment({0.f, 0.05f, 0.f}, {std::cos(a) * 0.9f, 0.55f, std::sin(a) * 0.9f}, 0.22f, 0.03f, 0.04f,

@@ -27,16 +27,16 @@ VALLEY = {
     "soft": ["bush1", "bush2"],
     "water": None, "ponds": [],
     "vegetation": [
-        _kind("plants/grass_green", "Leaves", 60000, (1.4, 2.4), 40),
-        _kind("plants/fern", "Leaves", 5000, (0.8, 1.4), 60, slope=35),
+        _kind("plants/grass_green", "Leaves", 40000, (0.9, 1.6), 32),
+        _kind("plants/fern", "Leaves", 3000, (0.8, 1.3), 45, slope=35),
         _kind("props/bush1", "Leaves", 1500, (0.7, 1.3), 110),
         _kind("props/bush2", "Leaves", 1500, (0.7, 1.3), 110),
-        _kind("plants/pebbles", "Stone", 3000, (0.8, 1.6), 40, slope=45),
-        _kind("props/pine1", "Bark", 700, (0.8, 1.3), 230, height=(15, 48), slope=35, sink=0.3),
-        _kind("props/pine2", "Bark", 700, (0.8, 1.3), 230, height=(15, 48), slope=35, sink=0.3),
-        _kind("props/pine3", "Bark", 700, (0.8, 1.3), 230, height=(15, 48), slope=35, sink=0.3),
-        _kind("props/tree1", "Bark", 400, (0.8, 1.3), 200, height=(12, 30), sink=0.3),
-        _kind("props/tree2", "Bark", 400, (0.8, 1.3), 200, height=(12, 30), sink=0.3)],
+        _kind("plants/pebbles", "Stone", 3000, (0.8, 1.6), 35, slope=45),
+        _kind("props/pine1", "Bark", 500, (0.8, 1.3), 210, height=(15, 48), slope=35, sink=0.3),
+        _kind("props/pine2", "Bark", 500, (0.8, 1.3), 210, height=(15, 48), slope=35, sink=0.3),
+        _kind("props/pine3", "Bark", 500, (0.8, 1.3), 210, height=(15, 48), slope=35, sink=0.3),
+        _kind("props/tree1", "Bark", 300, (0.8, 1.3), 180, height=(12, 30), sink=0.3),
+        _kind("props/tree2", "Bark", 300, (0.8, 1.3), 180, height=(12, 30), sink=0.3)],
     "ambience": "sounds/ambience/valley.wav",
 }
 
@@ -51,13 +51,13 @@ CANYON = {
     # The waterhole where the dry wash bends (TerrainGenerator's canyon), its surface at 4.5 m.
     "water": 4.5, "ponds": [(272, 250, 30)],
     "vegetation": [
-        _kind("plants/grass_dry", "Leaves", 30000, (1.2, 2.2), 40),
-        _kind("plants/shrub_dry", "Leaves", 4000, (0.8, 1.5), 110, height=(5, 48)),
-        _kind("plants/pebbles", "Stone", 8000, (1.0, 2.2), 50, slope=50),
+        _kind("plants/grass_dry", "Leaves", 25000, (0.9, 1.6), 32),
+        _kind("plants/shrub_dry", "Leaves", 3000, (0.8, 1.4), 90, height=(5, 48)),
+        _kind("plants/pebbles", "Stone", 5000, (1.0, 2.0), 35, slope=50),
         _kind("plants/cactus", "Bark", 600, (0.6, 1.2), 200, height=(6, 48), sink=0.2),
         _kind("plants/dead_tree", "Bark", 300, (0.8, 1.3), 200, height=(6, 48), sink=0.3),
-        _kind("props/rock1", "Stone", 1200, (0.6, 1.6), 180, slope=60, sink=0.3),
-        _kind("props/rock3", "Stone", 1200, (0.6, 1.6), 180, slope=60, sink=0.3),
+        _kind("props/rock1", "Stone", 700, (0.6, 1.6), 150, slope=60, sink=0.3),
+        _kind("props/rock3", "Stone", 700, (0.6, 1.6), 150, slope=60, sink=0.3),
         _kind("plants/reeds", "Leaves", 400, (0.8, 1.2), 80, height=(4.3, 5.2), slope=40)],
     "ambience": "sounds/ambience/canyon.wav",
 }
@@ -73,13 +73,13 @@ SWAMP = {
     # The ponds of TerrainGenerator's swamp, their surface at 3 m.
     "water": 3.0, "ponds": [(160, 150, 26), (345, 118, 22), (370, 340, 28), (170, 360, 24), (262, 248, 18), (420, 200, 16)],
     "vegetation": [
-        _kind("plants/grass_moss", "Leaves", 50000, (1.4, 2.6), 35, height=(3.2, 48)),
-        _kind("plants/fern", "Leaves", 12000, (0.9, 1.6), 50, height=(3.2, 48), slope=35),
-        _kind("plants/reeds", "Leaves", 5000, (0.8, 1.4), 70, height=(2.5, 3.6), slope=40),
-        _kind("props/bush1", "Leaves", 2000, (0.8, 1.4), 90, height=(3.2, 48)),
-        _kind("plants/swamp_tree1", "Bark", 1200, (0.8, 1.3), 170, height=(3.4, 48), slope=35, sink=0.3),
-        _kind("plants/swamp_tree2", "Bark", 1200, (0.8, 1.3), 170, height=(3.4, 48), slope=35, sink=0.3),
-        _kind("plants/dead_tree", "Bark", 400, (0.8, 1.3), 170, height=(3.2, 48), sink=0.3)],
+        _kind("plants/grass_moss", "Leaves", 35000, (0.9, 1.6), 30, height=(3.2, 48)),
+        _kind("plants/fern", "Leaves", 6000, (0.9, 1.5), 40, height=(3.2, 48), slope=35),
+        _kind("plants/reeds", "Leaves", 4000, (0.8, 1.3), 60, height=(2.5, 3.6), slope=40),
+        _kind("props/bush1", "Leaves", 1500, (0.8, 1.4), 80, height=(3.2, 48)),
+        _kind("plants/swamp_tree1", "Bark", 700, (0.8, 1.3), 150, height=(3.4, 48), slope=35, sink=0.3),
+        _kind("plants/swamp_tree2", "Bark", 700, (0.8, 1.3), 150, height=(3.4, 48), slope=35, sink=0.3),
+        _kind("plants/dead_tree", "Bark", 300, (0.8, 1.3), 150, height=(3.2, 48), sink=0.3)],
     "ambience": "sounds/ambience/swamp.wav",
 }
 
@@ -132,7 +132,7 @@ def landscape(desc, keep_clear):
     layers = [{"name": n, "texture": "%s/%s.png" % (folder, n), "tileSize": 8} for n in ["grass", "dirt", "rock", "sand"]]
     ponds = [(x, z, r * 1.05) for x, z, r in desc["ponds"]]
     clearings = [[x, z, r] for x, z, r in keep_clear]
-    vegetation = {"type": "Vegetation", "seed": desc["seed"], "chunkSize": 64, "margin": 6,
+    vegetation = {"type": "Vegetation", "seed": desc["seed"], "chunkSize": 32, "margin": 6,
                   "clearings": clearings, "kinds": desc["vegetation"]}
     nav = {"type": "NavMeshSurface"}
     if desc["water"] is not None:
