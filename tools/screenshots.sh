@@ -99,3 +99,10 @@ store "$WORK/won.db" 2
 shoot level_won "$WORK/won.db" --autoplay --stop-on-outcome --seconds 600
 store "$WORK/lost.db" 2
 shoot level_lost "$WORK/lost.db" --stop-on-outcome --seconds 600
+
+# Each landscape from the player's eye, the bot playing: the valley (levels 1-10), the canyon
+# (11-20) and the swamp (21-30).
+for land in 1:valley 15:canyon 25:swamp; do
+    store "$WORK/land_${land#*:}.db" 2
+    shoot "landscape_${land#*:}" "$WORK/land_${land#*:}.db" --level "${land%%:*}" --autoplay --frames 600
+done
