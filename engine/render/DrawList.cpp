@@ -137,6 +137,15 @@ void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, in
 }
 
 void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int cullingMask) {
+    auto batch = [this](const std::shared_ptr<Mesh>& mesh,
+                        const std::vector<std::shared_ptr<Material>>& materials, int first) {
+        const int count = static_cast<int>(matrices.size()) - first;
+        if (count == 0)
+            return;
+        const int subMeshes = std::max(mesh->subMeshCount(), 1);
+        for (int s = 0; s < subMeshes && s < static_cast<int>(materials.size()); ++s)
+            opaque.push_back({&mesh, materials[static_cast<size_t>(s)].get(), s, first, count, false});
+    };
     for (const Vegetation* v : RenderWorld::Get().vegetation) {
         if (!(cullingMask & (1 << (v->gameObject()->layer & 31))))
             continue;
@@ -144,9 +153,12 @@ void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int
             const VegetationKind& kind = v->kinds[k];
             if (!kind.mesh || kind.materials.empty())
                 continue;
+            const bool hasFar = kind.farMesh && !kind.farMaterials.empty();
             const float far2 = kind.drawDistance * kind.drawDistance;
+            const float switch2 = hasFar ? kind.farDistance * kind.farDistance : far2;
             const float fadeFrom = kind.drawDistance * 0.8f;
             const int first = static_cast<int>(matrices.size());
+            farInstances.clear();
             const Bounds& local = kind.mesh->bounds();
             const float radius = glm::length(local.extents);
             for (const Vegetation::Chunk& c : v->grown()[k].chunks) {
@@ -165,25 +177,25 @@ void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int
                     if (d2 > far2 || !frustum.IntersectsSphere(Vector3(m * Vector4(local.center, 1.f)),
                                                                radius * glm::length(Vector3(m[0]))))
                         continue;
-                    matrices.push_back(m);
+                    std::vector<Matrix4x4>& into = d2 > switch2 ? farInstances : matrices;
+                    into.push_back(m);
                     const float dist = std::sqrt(d2);
                     if (dist > fadeFrom) {
                         // Shrinks towards its foot over the last fifth instead of popping out.
                         const float f = (kind.drawDistance - dist) / (kind.drawDistance - fadeFrom);
-                        Matrix4x4& shrunk = matrices.back();
+                        Matrix4x4& shrunk = into.back();
                         shrunk[0] *= f;
                         shrunk[1] *= f;
                         shrunk[2] *= f;
                     }
                 }
             }
-            const int count = static_cast<int>(matrices.size()) - first;
-            if (count == 0)
-                continue;
-            const int subMeshes = std::max(kind.mesh->subMeshCount(), 1);
-            for (int s = 0; s < subMeshes && s < static_cast<int>(kind.materials.size()); ++s)
-                opaque.push_back(
-                    {&kind.mesh, kind.materials[static_cast<size_t>(s)].get(), s, first, count, false});
+            batch(kind.mesh, kind.materials, first);
+            if (hasFar && !farInstances.empty()) {
+                const int farFirst = static_cast<int>(matrices.size());
+                matrices.insert(matrices.end(), farInstances.begin(), farInstances.end());
+                batch(kind.farMesh, kind.farMaterials, farFirst);
+            }
         }
     }
 }

@@ -56,6 +56,7 @@ private:
 
     std::vector<Item> items;
     std::vector<Matrix4x4> itemMatrices;
+    std::vector<Matrix4x4> farInstances;  ///< Vegetation past its kind's far distance, gathered per kind.
 };
 
 }  // namespace Engine

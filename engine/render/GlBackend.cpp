@@ -118,7 +118,11 @@ uniform vec4 uColor;
 uniform vec3 uCamPos;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 base = texture(uTex, vUv) * uColor;
+#else
+  vec4 base = uColor;
+#endif
 #ifdef VERTEX_COLOR
   base *= vColor;
 #endif
@@ -352,11 +356,13 @@ bool GlBackend::Link(Program& p, const char* vs, const char* fs, const char* def
 }
 
 int GlBackend::MeshVariant(const Material& m, bool pointLit) const {
+    // A texture fetch is among the dearest lines per pixel; surfaces painted by colour alone skip it.
+    const int textured = m.mainTexture ? kTexturedBit : 0;
     if (!m.lit)
-        return m.vertexColors ? kVertexColorBit : 0;
+        return textured | (m.vertexColors ? kVertexColorBit : 0);
     // The light count is built into the program: a loop of known length unrolls and reads its lights
     // directly.
-    int v = kLitBit | (m.vertexColors ? kVertexColorBit : 0) |
+    int v = textured | kLitBit | (m.vertexColors ? kVertexColorBit : 0) |
             (pointLit ? kPointLightsBit | (std::max(pointCount - 1, 0) * kPointCountStep) : 0);
     if (m.vertexLighting)
         return v | kVertexLitBit;
@@ -373,9 +379,10 @@ const GlBackend::Program* GlBackend::MeshProgram(int variant, std::string& error
         return nullptr;
     char defines[192] = {};
     std::snprintf(
-        defines, sizeof(defines), "#define POINT_COUNT %d\n%s%s%s%s%s%s", variant / kPointCountStep + 1,
-        variant & kLitBit ? "#define LIT\n" : "", variant & kVertexLitBit ? "#define VERTEX_LIT\n" : "",
-        variant & kFlatBit ? "#define FLAT\n" : "", variant & kVertexColorBit ? "#define VERTEX_COLOR\n" : "",
+        defines, sizeof(defines), "#define POINT_COUNT %d\n%s%s%s%s%s%s%s", variant / kPointCountStep + 1,
+        variant & kTexturedBit ? "#define TEXTURED\n" : "", variant & kLitBit ? "#define LIT\n" : "",
+        variant & kVertexLitBit ? "#define VERTEX_LIT\n" : "", variant & kFlatBit ? "#define FLAT\n" : "",
+        variant & kVertexColorBit ? "#define VERTEX_COLOR\n" : "",
         variant & kDoubleSidedBit ? "#define DOUBLE_SIDED\n" : "",
         variant & kPointLightsBit ? "#define POINT_LIGHTS\n" : "");
     if (Link(p, kMeshVs, kMeshFs, defines, error))

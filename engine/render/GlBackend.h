@@ -99,8 +99,9 @@ private:
         kDoubleSidedBit = 8,
         kPointLightsBit = 16,
         kVertexLitBit = 32,
-        kPointCountStep = 64,  ///< Times the number of point lights less one.
-        kMeshVariantCount = 64 * 4
+        kTexturedBit = 64,
+        kPointCountStep = 128,  ///< Times the number of point lights less one.
+        kMeshVariantCount = 128 * 4
     };
 
     bool Link(Program& p, const char* vs, const char* fs, const char* defines, std::string& error);

@@ -98,7 +98,10 @@ void VegetationKind::Describe(TypeInfo<VegetationKind>& t) {
         .Field("maxHeight", &VegetationKind::maxHeight)
         .Field("maxSlope", &VegetationKind::maxSlope)
         .Field("drawDistance", &VegetationKind::drawDistance)
-        .Field("sink", &VegetationKind::sink);
+        .Field("sink", &VegetationKind::sink)
+        .Field("farMesh", &VegetationKind::farMesh)
+        .Field("farMaterials", &VegetationKind::farMaterials)
+        .Field("farDistance", &VegetationKind::farDistance);
 }
 
 void Vegetation::Describe(TypeInfo<Vegetation>& t) {

@@ -26,6 +26,9 @@ struct VegetationKind {
     float drawDistance = 120.f;  ///< Beyond this it is not drawn; it shrinks into the ground over the last
                                  ///< fifth, so nothing pops. [Limit: > 0]
     float sink = 0.1f;           ///< Metres (times its scale) it stands in the ground, so slopes hide no gap.
+    std::shared_ptr<Mesh> farMesh;  ///< Fewer faces, drawn instead of `mesh` past `farDistance`; optional.
+    std::vector<std::shared_ptr<Material>> farMaterials;
+    float farDistance = 1e9f;
 
     static void Describe(TypeInfo<VegetationKind>& t);
 };
