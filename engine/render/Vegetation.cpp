@@ -101,7 +101,8 @@ void VegetationKind::Describe(TypeInfo<VegetationKind>& t) {
         .Field("sink", &VegetationKind::sink)
         .Field("farMesh", &VegetationKind::farMesh)
         .Field("farMaterials", &VegetationKind::farMaterials)
-        .Field("farDistance", &VegetationKind::farDistance);
+        .Field("farDistance", &VegetationKind::farDistance)
+        .Field("blobShadow", &VegetationKind::blobShadow);
 }
 
 void Vegetation::Describe(TypeInfo<Vegetation>& t) {

@@ -12,11 +12,11 @@ def _material(name):
     # Vertex-lit: far cheaper per pixel on software GL, and the facets still read.
     return [{"name": name, "vertexColors": True, "vertexLighting": True}]
 
-def _kind(model, material, count, scale, draw, height=(-1e9, 1e9), slope=30, sink=0.1, far=None):
-    extra = {}
+def _kind(model, material, count, scale, draw, height=(-1e9, 1e9), slope=30, sink=0.1, far=None, shadow=0):
+    extra = {"blobShadow": shadow} if shadow else {}
     if far:
         # Past `far[1]` metres the kind is drawn as its stand-in of a tenth of the faces.
-        extra = {"farMesh": "models/plants/%s.gltf" % far[0], "farMaterials": _material(material), "farDistance": far[1]}
+        extra.update({"farMesh": "models/plants/%s.gltf" % far[0], "farMaterials": _material(material), "farDistance": far[1]})
     return dict({"mesh": "models/%s.gltf" % model, "materials": _material(material), "count": count,
             "minScale": scale[0], "maxScale": scale[1], "minHeight": height[0], "maxHeight": height[1],
             "maxSlope": slope, "drawDistance": draw, "sink": sink}, **extra)
@@ -33,13 +33,13 @@ VALLEY = {
     "vegetation": [
         _kind("plants/grass_green", "Leaves", 40000, (0.9, 1.6), 32),
         _kind("plants/fern", "Leaves", 3000, (0.8, 1.3), 45, slope=35),
-        _kind("props/bush1", "Leaves", 1500, (0.7, 1.3), 70),
-        _kind("props/bush2", "Leaves", 1500, (0.7, 1.3), 70),
+        _kind("props/bush1", "Leaves", 1500, (0.7, 1.3), 70, shadow=1.0),
+        _kind("props/bush2", "Leaves", 1500, (0.7, 1.3), 70, shadow=1.0),
         _kind("plants/pebbles", "Stone", 3000, (0.8, 1.6), 35, slope=45),
-        _kind("props/pine1", "Bark", 500, (0.8, 1.3), 210, height=(15, 48), slope=35, sink=0.3, far=("pine_far", 55)),
-        _kind("props/pine2", "Bark", 500, (0.8, 1.3), 210, height=(15, 48), slope=35, sink=0.3, far=("pine_far", 55)),
-        _kind("props/pine3", "Bark", 500, (0.8, 1.3), 210, height=(15, 48), slope=35, sink=0.3, far=("pine_far", 55)),
-        _kind("props/tree1", "Bark", 300, (0.8, 1.3), 180, height=(12, 30), sink=0.3, far=("tree_far", 45)),
+        _kind("props/pine1", "Bark", 500, (0.8, 1.3), 210, height=(15, 48), slope=35, sink=0.3, far=("pine_far", 55), shadow=2.2),
+        _kind("props/pine2", "Bark", 500, (0.8, 1.3), 210, height=(15, 48), slope=35, sink=0.3, far=("pine_far", 55), shadow=2.2),
+        _kind("props/pine3", "Bark", 500, (0.8, 1.3), 210, height=(15, 48), slope=35, sink=0.3, far=("pine_far", 55), shadow=2.2),
+        _kind("props/tree1", "Bark", 300, (0.8, 1.3), 180, height=(12, 30), sink=0.3, far=("tree_far", 45), shadow=2.0),
         _kind("props/tree2", "Bark", 300, (0.8, 1.3), 180, height=(12, 30), sink=0.3, far=("tree_far", 45))],
     "ambience": "sounds/ambience/valley.wav",
 }
@@ -56,12 +56,12 @@ CANYON = {
     "water": 4.5, "ponds": [(272, 250, 30)],
     "vegetation": [
         _kind("plants/grass_dry", "Leaves", 25000, (0.9, 1.6), 32),
-        _kind("plants/shrub_dry", "Leaves", 2500, (0.8, 1.4), 60, height=(5, 48)),
+        _kind("plants/shrub_dry", "Leaves", 2500, (0.8, 1.4), 60, height=(5, 48), shadow=0.7),
         _kind("plants/pebbles", "Stone", 4000, (1.0, 2.0), 30, slope=50),
-        _kind("plants/cactus", "Bark", 500, (0.6, 1.2), 150, height=(6, 48), sink=0.2),
-        _kind("plants/dead_tree", "Bark", 250, (0.8, 1.3), 150, height=(6, 48), sink=0.3),
-        _kind("props/rock1", "Stone", 500, (0.6, 1.6), 110, slope=60, sink=0.3),
-        _kind("props/rock3", "Stone", 500, (0.6, 1.6), 110, slope=60, sink=0.3),
+        _kind("plants/cactus", "Bark", 500, (0.6, 1.2), 150, height=(6, 48), sink=0.2, shadow=0.7),
+        _kind("plants/dead_tree", "Bark", 250, (0.8, 1.3), 150, height=(6, 48), sink=0.3, shadow=0.8),
+        _kind("props/rock1", "Stone", 500, (0.6, 1.6), 110, slope=60, sink=0.3, shadow=1.2),
+        _kind("props/rock3", "Stone", 500, (0.6, 1.6), 110, slope=60, sink=0.3, shadow=1.2),
         _kind("plants/reeds", "Leaves", 400, (0.8, 1.2), 80, height=(4.3, 5.2), slope=40)],
     "ambience": "sounds/ambience/canyon.wav",
 }
@@ -80,9 +80,9 @@ SWAMP = {
         _kind("plants/grass_moss", "Leaves", 35000, (0.9, 1.6), 30, height=(3.2, 48)),
         _kind("plants/fern", "Leaves", 5000, (0.9, 1.5), 35, height=(3.2, 48), slope=35),
         _kind("plants/reeds", "Leaves", 4000, (0.8, 1.3), 60, height=(2.5, 3.6), slope=40),
-        _kind("props/bush1", "Leaves", 1500, (0.8, 1.4), 60, height=(3.2, 48)),
-        _kind("plants/swamp_tree1", "Bark", 450, (0.8, 1.3), 120, height=(3.4, 48), slope=35, sink=0.3, far=("swamp_tree_far", 40)),
-        _kind("plants/swamp_tree2", "Bark", 450, (0.8, 1.3), 120, height=(3.4, 48), slope=35, sink=0.3, far=("swamp_tree_far", 40)),
+        _kind("props/bush1", "Leaves", 1500, (0.8, 1.4), 60, height=(3.2, 48), shadow=1.0),
+        _kind("plants/swamp_tree1", "Bark", 450, (0.8, 1.3), 120, height=(3.4, 48), slope=35, sink=0.3, far=("swamp_tree_far", 40), shadow=2.4),
+        _kind("plants/swamp_tree2", "Bark", 450, (0.8, 1.3), 120, height=(3.4, 48), slope=35, sink=0.3, far=("swamp_tree_far", 40), shadow=2.4),
         _kind("plants/dead_tree", "Bark", 250, (0.8, 1.3), 120, height=(3.2, 48), sink=0.3)],
     "ambience": "sounds/ambience/swamp.wav",
 }
