@@ -61,6 +61,8 @@ private:
         kScreen,
         kFogToBlack,
         kSunQuad,
+        kTime,
+        kWind,
         kUniformCount
     };
     struct Program {
@@ -100,8 +102,9 @@ private:
         kPointLightsBit = 16,
         kVertexLitBit = 32,
         kTexturedBit = 64,
-        kPointCountStep = 128,  ///< Times the number of point lights less one.
-        kMeshVariantCount = 128 * 4
+        kWindBit = 128,
+        kPointCountStep = 256,  ///< Times the number of point lights less one.
+        kMeshVariantCount = 256 * 4
     };
 
     bool Link(Program& p, const char* vs, const char* fs, const char* defines, std::string& error);

@@ -8,16 +8,24 @@ PROPS_SOLID = 90  # Trunks and rocks with colliders and navigation obstacles, pe
 def terrain_data(folder):
     return {"resolution": 257, "size": [512, 48, 512], "heightFile": folder + "/height.r16", "alphamap": folder + "/splat.png"}
 
-def _material(name):
+# Sway per metre of height: grass and reeds bend, trees stir at the crown, stone stays put.
+WIND = {"plants/grass": 0.06, "plants/reeds": 0.04, "plants/fern": 0.04, "bush": 0.02, "shrub": 0.02,
+        "pine": 0.008, "tree": 0.008}
+
+def _material(name, model=""):
     # Vertex-lit: far cheaper per pixel on software GL, and the facets still read.
-    return [{"name": name, "vertexColors": True, "vertexLighting": True}]
+    m = {"name": name, "vertexColors": True, "vertexLighting": True}
+    wind = next((w for k, w in WIND.items() if k in model), 0)
+    if wind:
+        m["wind"] = wind
+    return [m]
 
 def _kind(model, material, count, scale, draw, height=(-1e9, 1e9), slope=30, sink=0.1, far=None, shadow=0):
     extra = {"blobShadow": shadow} if shadow else {}
     if far:
         # Past `far[1]` metres the kind is drawn as its stand-in of a tenth of the faces.
-        extra.update({"farMesh": "models/plants/%s.gltf" % far[0], "farMaterials": _material(material), "farDistance": far[1]})
-    return dict({"mesh": "models/%s.gltf" % model, "materials": _material(material), "count": count,
+        extra.update({"farMesh": "models/plants/%s.gltf" % far[0], "farMaterials": _material(material, model), "farDistance": far[1]})
+    return dict({"mesh": "models/%s.gltf" % model, "materials": _material(material, model), "count": count,
             "minScale": scale[0], "maxScale": scale[1], "minHeight": height[0], "maxHeight": height[1],
             "maxSlope": slope, "drawDistance": draw, "sink": sink}, **extra)
 
