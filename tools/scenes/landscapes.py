@@ -157,7 +157,7 @@ def landscape(desc, keep_clear):
             {"type": "Terrain", "terrainData": terrain_data(folder), "layers": layers},
             {"type": "TerrainCollider", "terrainData": terrain_data(folder)}, vegetation]},
         {"name": "Ambience", "components": [{"type": "AudioSource", "clip": desc["ambience"], "loop": True, "playOnAwake": True,
-                                             "spatialBlend": 0, "volume": 0.5}]},
+                                             "spatialBlend": 0, "volume": 0.5, "outputAudioMixerGroup": "SFX"}]},
     ] + _water(desc) + _props(desc, keep_clear + ponds) + [{"name": "Navigation", "components": [nav]}]
     return {"name": desc["name"], "active": False, "children": children}
 
