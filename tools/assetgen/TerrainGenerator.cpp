@@ -43,18 +43,10 @@ float HeightAt(const Noise& noise, const std::vector<Hill>& hills, float x, floa
     return std::clamp(h, 0.f, TerrainGenerator::kMaxHeight);
 }
 
-// Steps the height above `from` into terraces of `step` metres with steep risers between them.
-float Terraced(float h, float from, float step) {
-    if (h <= from)
-        return h;
-    const float t = (h - from) / step;
-    const float whole = std::floor(t);
-    return from + step * (whole + SmoothStep(0.55f, 0.95f, t - whole));
-}
-
 float CanyonHeight(const Noise& noise, float x, float z) {
     float h = 9.f + 4.f * noise.Fractal(x / 110.f, z / 110.f, 4);
-    // Mesas between the end points along the rim: flat tops on cliff flanks.
+    // Rock spires between the end points along the rim, each on a skirt of scree: the spire is too steep
+    // to stand on anywhere, so nothing that drops onto it is stranded; the scree walks down to the plain.
     static constexpr std::array<std::array<float, 4>, 8> kMesas{{{165.f, 62.f, 30.f, 18.f},
                                                                  {350.f, 55.f, 28.f, 16.f},
                                                                  {55.f, 165.f, 28.f, 17.f},
@@ -64,8 +56,8 @@ float CanyonHeight(const Noise& noise, float x, float z) {
                                                                  {165.f, 458.f, 28.f, 17.f},
                                                                  {345.f, 462.f, 30.f, 18.f}}};
     for (const auto& m : kMesas) {
-        const float d = std::hypot(x - m[0], z - m[1]) / m[2];
-        h += m[3] * SmoothStep(1.f, 0.72f, d + 0.12f * noise.Value(x / 9.f, z / 9.f));
+        const float d = std::hypot(x - m[0], z - m[1]) / m[2] + 0.05f * noise.Value(x / 6.f, z / 6.f);
+        h += m[3] * (0.3f * SmoothStep(1.f, 0.f, d) + 0.9f * std::max(0.f, 1.f - d / 0.42f));
     }
     // A dry wash winding north to south through the middle.
     const float wash = std::abs(x - (256.f + 70.f * std::sin(z / 85.f)));
@@ -74,8 +66,8 @@ float CanyonHeight(const Noise& noise, float x, float z) {
     const float hole = ((x - 272.f) * (x - 272.f) + (z - 250.f) * (z - 250.f)) / (30.f * 30.f);
     h -= 6.f * std::exp(-hole * 1.5f);
     const float edge = std::min({x, z, TerrainGenerator::kSize - x, TerrainGenerator::kSize - z});
-    h += 28.f * SmoothStep(50.f, 4.f, edge);
-    return Terraced(h, 14.f, 5.f);
+    h += 26.f * SmoothStep(60.f, 0.f, edge);
+    return h;
 }
 
 float SwampHeight(const Noise& noise, float x, float z) {
