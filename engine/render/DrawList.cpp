@@ -216,6 +216,7 @@ void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int
             const float far2 = kind.drawDistance * kind.drawDistance;
             const float switch2 = hasFar ? kind.farDistance * kind.farDistance : far2;
             const float fadeFrom = kind.drawDistance * 0.8f;
+            const float near2 = kind.nearDistance * kind.nearDistance;
             const int first = static_cast<int>(matrices.size());
             farInstances.clear();
             const Bounds& local = kind.mesh->bounds();
@@ -233,8 +234,9 @@ void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int
                 for (const Matrix4x4& m : c.instances) {
                     const Vector3 d = Vector3(m[3]) - cameraPosition;
                     const float d2 = glm::dot(d, d);
-                    if (d2 > far2 || !frustum.IntersectsSphere(Vector3(m * Vector4(local.center, 1.f)),
-                                                               radius * glm::length(Vector3(m[0]))))
+                    if (d2 > far2 || d2 < near2 ||
+                        !frustum.IntersectsSphere(Vector3(m * Vector4(local.center, 1.f)),
+                                                  radius * glm::length(Vector3(m[0]))))
                         continue;
                     if (kind.blobShadow > 0.f && d2 < blobShadowDistance * blobShadowDistance) {
                         blobSpots.push_back(

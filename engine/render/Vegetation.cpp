@@ -102,6 +102,7 @@ void VegetationKind::Describe(TypeInfo<VegetationKind>& t) {
         .Field("farMesh", &VegetationKind::farMesh)
         .Field("farMaterials", &VegetationKind::farMaterials)
         .Field("farDistance", &VegetationKind::farDistance)
+        .Field("nearDistance", &VegetationKind::nearDistance)
         .Field("blobShadow", &VegetationKind::blobShadow);
 }
 

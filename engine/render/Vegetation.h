@@ -29,6 +29,7 @@ struct VegetationKind {
     std::shared_ptr<Mesh> farMesh;  ///< Fewer faces, drawn instead of `mesh` past `farDistance`; optional.
     std::vector<std::shared_ptr<Material>> farMaterials;
     float farDistance = 1e9f;
+    float nearDistance = 0.f;  ///< Nearer than this it is not drawn: a tuft at the eye would fill the view.
     float blobShadow = 0.f;  ///< Radius (times its scale) of the soft shadow at its foot when near; 0 = none.
 
     static void Describe(TypeInfo<VegetationKind>& t);

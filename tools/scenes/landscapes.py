@@ -12,6 +12,9 @@ def terrain_data(folder):
 WIND = {"plants/grass": 0.06, "plants/reeds": 0.04, "plants/fern": 0.04, "bush": 0.02, "shrub": 0.02,
         "pine": 0.008, "tree": 0.008}
 
+# Metres around the eye kept clear of small plants: a blade at the lens would fill the screen.
+NEAR_CLEAR = {"plants/grass": 2.0, "plants/fern": 2.6, "plants/reeds": 1.5}
+
 def _material(name, model=""):
     # Vertex-lit: far cheaper per pixel on software GL, and the facets still read.
     m = {"name": name, "vertexColors": True, "vertexLighting": True}
@@ -22,6 +25,8 @@ def _material(name, model=""):
 
 def _kind(model, material, count, scale, draw, height=(-1e9, 1e9), slope=30, sink=0.1, far=None, shadow=0):
     extra = {"blobShadow": shadow} if shadow else {}
+    if any(k in model for k in NEAR_CLEAR):
+        extra["nearDistance"] = NEAR_CLEAR[next(k for k in NEAR_CLEAR if k in model)]
     if far:
         # Past `far[1]` metres the kind is drawn as its stand-in of a tenth of the faces.
         extra.update({"farMesh": "models/plants/%s.gltf" % far[0], "farMaterials": _material(material, model), "farDistance": far[1]})
