@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/MainMenu.h"
 #include "game/level/GameManager.h"
+#include "game/level/LandscapeChooser.h"
 #include "game/level/RandomObjects.h"
 
 namespace Quorvane {
@@ -49,6 +50,8 @@ Engine::Json LevelReport::Build() {
     RandomObjects* spawner = gm->GetComponent<RandomObjects>();
     Engine::Json level;
     level["number"] = MainMenu::currentLevel;
+    const LandscapeChooser* chooser = gm->GetComponent<LandscapeChooser>();
+    level["landscape"] = chooser ? chooser->chosen() : std::string();
     level["dinoKilled"] = GameManager::dinoKilled;
     level["killTarget"] = MainMenu::currentLevel + 3;
     level["levelClearSeen"] = gm->levelClearSeen();

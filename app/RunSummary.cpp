@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
 #include "game/kit/weapons/AmmoBackpack.h"
 #include "game/kit/weapons/Firearms.h"
 #include "game/kit/weapons/WeaponsManager.h"
@@ -56,6 +57,10 @@ Engine::Json RunSummary::Build(uint64_t seed, double realSeconds) const {
                     {"max", maxMs}};
     s["scene"] = Engine::Runtime::Current() ? Engine::Runtime::Current()->activeSceneIndex() : -1;
     s["timeScale"] = Engine::Time::timeScale;
+    if (const Engine::Renderer* renderer = Engine::Renderer::Current(); renderer && !renderer->headless()) {
+        const Engine::RenderStats& drawn = renderer->stats();
+        s["lastFrame"] = {{"drawCalls", drawn.drawCalls}, {"triangles", drawn.triangles}};
+    }
     if (Engine::Json level = LevelReport::Build(); !level.is_null())
         s["level"] = std::move(level);
     if (Engine::Json player = PlayerReport::Build(); !player.is_null()) {

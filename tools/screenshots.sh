@@ -239,3 +239,10 @@ for pick in pickup_ammo pickup_weapon pickup_health lookout_tower body_looking_d
     cp "$WORK/fresh.db" "$WORK/walk.db"
     shoot "$pick" "$WORK/walk.db" --replay "$WORK/walk.rec" --frames "$frame"
 done
+
+# Each landscape from the player's eye, the bot playing: the valley (levels 1-10), the canyon
+# (11-20) and the swamp (21-30).
+for land in 1:valley 15:canyon 25:swamp; do
+    store "$WORK/land_${land#*:}.db" 2
+    shoot "landscape_${land#*:}" "$WORK/land_${land#*:}.db" --level "${land%%:*}" --autoplay --frames 600
+done

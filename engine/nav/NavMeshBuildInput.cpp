@@ -57,7 +57,8 @@ void NavMeshBuildSettings::Describe(TypeInfo<NavMeshBuildSettings>& t) {
         .Field("tileSize", &NavMeshBuildSettings::tileSize)
         .Field("minRegionArea", &NavMeshBuildSettings::minRegionArea)
         .Field("detailSampleDistance", &NavMeshBuildSettings::detailSampleDistance)
-        .Field("detailMaxError", &NavMeshBuildSettings::detailMaxError);
+        .Field("detailMaxError", &NavMeshBuildSettings::detailMaxError)
+        .Field("waterLevel", &NavMeshBuildSettings::waterLevel);
 }
 
 uint64_t NavMeshBuildInput::Hash() const {
@@ -74,6 +75,8 @@ uint64_t NavMeshBuildInput::Hash() const {
     h.Add(s.minRegionArea);
     h.Add(s.detailSampleDistance);
     h.Add(s.detailMaxError);
+    if (s.waterLevel > NavMeshBuildSettings::kNoWater)  // Dry bakes keep the names their caches had.
+        h.Add(s.waterLevel);
 
     h.Add(static_cast<uint64_t>(terrains.size()));
     for (const NavMeshTerrainSource& t : terrains) {

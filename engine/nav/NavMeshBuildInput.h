@@ -24,6 +24,8 @@ struct NavMeshBuildSettings {
     float detailSampleDistance =
         3.f;                      ///< Spacing of height samples on polygons, metres; 0 = none. [Limit: >= 0]
     float detailMaxError = 0.2f;  ///< Largest height error of the detail mesh, metres. [Limit: >= 0]
+    static constexpr float kNoWater = -1e9f;
+    float waterLevel = kNoWater;  ///< Terrain wholly below this world height is under water and not walked.
 
     static void Describe(TypeInfo<NavMeshBuildSettings>& t);
 };

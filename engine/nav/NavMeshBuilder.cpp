@@ -182,6 +182,15 @@ void MarkBySlope(const float* verts, const int* tris, int count, float cosSlope,
     }
 }
 
+// Ground whose three corners lie under the water line is lake bed: nothing walks there.
+void MarkUnderWater(const float* verts, const int* tris, int count, float waterLevel, unsigned char* areas) {
+    for (int t = 0; t < count; ++t) {
+        if (verts[tris[t * 3] * 3 + 1] < waterLevel && verts[tris[t * 3 + 1] * 3 + 1] < waterLevel &&
+            verts[tris[t * 3 + 2] * 3 + 1] < waterLevel)
+            areas[t] = RC_NULL_AREA;
+    }
+}
+
 bool RasterizeTerrain(BuildContext& ctx, const NavMeshTerrainSource& terrain, const Job& job,
                       const Rect& area, rcHeightfield& solid) {
     const TerrainData& data = *terrain.data;
@@ -219,6 +228,7 @@ bool RasterizeTerrain(BuildContext& ctx, const NavMeshTerrainSource& terrain, co
     }
     std::vector<unsigned char> areas(static_cast<size_t>(triCount));
     MarkBySlope(verts.data(), tris.data(), triCount, job.cosSlope, areas.data());
+    MarkUnderWater(verts.data(), tris.data(), triCount, job.input->settings.waterLevel, areas.data());
     return rcRasterizeTriangles(&ctx, verts.data(), nx * nz, tris.data(), areas.data(), triCount, solid,
                                 job.base.walkableClimb);
 }

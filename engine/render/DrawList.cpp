@@ -1,13 +1,17 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Quat.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/Vegetation.h"
 
 namespace Engine {
 
@@ -39,6 +43,9 @@ void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, in
     opaque.clear();
     transparent.clear();
     visibleObjects = culledObjects = 0;
+    shadowCasters.clear();
+    blobSpots.clear();
+    blobStrengths.clear();
     const Frustum frustum(viewProjection);
     static const std::shared_ptr<Material> fallback = RenderAssets::DefaultMaterial();
     RenderWorld& world = RenderWorld::Get();
@@ -56,6 +63,8 @@ void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, in
         const int matrix = static_cast<int>(itemMatrices.size());
         itemMatrices.push_back(r->transform()->localToWorldMatrix());
         const float distance = glm::length(box.center - cameraPosition);
+        if (r->castShadows && !r->isDecal() && distance < blobShadowDistance)
+            shadowCasters.push_back(r);
         const int subMeshes = std::max(r->mesh->subMeshCount(), 1);
         for (int s = 0; s < subMeshes; ++s) {
             const Material* m = nullptr;
@@ -131,7 +140,130 @@ void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, in
         }
     };
     group(items.begin(), split, opaque);
+    AddVegetation(frustum, cameraPosition, cullingMask);
     group(split, items.end(), transparent);
+    AddBlobShadows(cameraPosition, cullingMask);
+}
+
+void DrawList::AddBlobShadows(Vector3 cameraPosition, int cullingMask) {
+    // Only a camera that draws the ground draws shadows on it (not the gun's camera).
+    const Terrain* ground = nullptr;
+    for (const Terrain* t : RenderWorld::Get().terrains)
+        if (cullingMask & (1 << (t->gameObject()->layer & 31)))
+            ground = t;
+    if (!ground || (shadowCasters.empty() && blobSpots.empty()))
+        return;
+    static const std::shared_ptr<Mesh> disc = MeshPrimitives::Plane(1.f, 1);
+    static const std::shared_ptr<Material> shade = [] {
+        auto m = std::make_shared<Material>();
+        m->name = "BlobShadow";
+        m->lit = false;
+        m->blend = Material::Blend::Alpha;
+        m->color = Vector4(0.f, 0.f, 0.f, 0.8f);
+        m->mainTexture = RenderAssets::SoftDot();
+        m->doubleSided = true;
+        return m;
+    }();
+    for (const MeshRenderer* r : shadowCasters) {
+        const Bounds box = r->worldBounds();
+        const Vector3 at(box.center.x, 0.f, box.center.z);
+        // Fades as the caster rises: a bird high up throws hardly any.
+        const float lift = std::clamp(1.f - (box.min().y - ground->SampleHeight(at)) / 8.f, 0.f, 1.f);
+        blobSpots.push_back(
+            Vector4(at, 1.2f * std::max(box.extents.x, box.extents.z) * (0.6f + 0.4f * lift)));
+        blobStrengths.push_back(lift);
+    }
+    const Bounds area = ground->worldBounds();
+    const int first = static_cast<int>(matrices.size());
+    for (size_t i = 0; i < blobSpots.size(); ++i) {
+        const Vector3 at(blobSpots[i].x, 0.f, blobSpots[i].z);
+        if (at.x < area.min().x || at.x > area.max().x || at.z < area.min().z || at.z > area.max().z)
+            continue;
+        const float floor = ground->SampleHeight(at);
+        const Vector3 flat(at.x - cameraPosition.x, 0.f, at.z - cameraPosition.z);
+        const float fade = std::clamp((blobShadowDistance - glm::length(flat)) / 10.f, 0.f, 1.f);
+        const float size = 2.f * blobSpots[i].w * (0.5f + 0.5f * fade * blobStrengths[i]);
+        if (fade * blobStrengths[i] <= 0.02f || size <= 0.f)
+            continue;
+        // Lifted a little: the drawn ground strays from the sampled one by a few centimetres.
+        const Quaternion tilt = Quat::FromToRotation(Vector3(0, 1, 0), ground->SampleNormal(at));
+        matrices.push_back(glm::translate(Matrix4x4(1.f), Vector3(at.x, floor + 0.12f, at.z)) *
+                           glm::mat4_cast(tilt) * glm::scale(Matrix4x4(1.f), Vector3(size, 1.f, size)));
+    }
+    const int count = static_cast<int>(matrices.size()) - first;
+    if (count > 0)
+        transparent.insert(transparent.begin(), Batch{&disc, shade.get(), 0, first, count, true});
+}
+
+void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int cullingMask) {
+    auto batch = [this](const std::shared_ptr<Mesh>& mesh,
+                        const std::vector<std::shared_ptr<Material>>& materials, int first) {
+        const int count = static_cast<int>(matrices.size()) - first;
+        if (count == 0)
+            return;
+        const int subMeshes = std::max(mesh->subMeshCount(), 1);
+        for (int s = 0; s < subMeshes && s < static_cast<int>(materials.size()); ++s)
+            opaque.push_back({&mesh, materials[static_cast<size_t>(s)].get(), s, first, count, false});
+    };
+    for (const Vegetation* v : RenderWorld::Get().vegetation) {
+        if (!(cullingMask & (1 << (v->gameObject()->layer & 31))))
+            continue;
+        for (size_t k = 0; k < v->kinds.size() && k < v->grown().size(); ++k) {
+            const VegetationKind& kind = v->kinds[k];
+            if (!kind.mesh || kind.materials.empty())
+                continue;
+            const bool hasFar = kind.farMesh && !kind.farMaterials.empty();
+            const float far2 = kind.drawDistance * kind.drawDistance;
+            const float switch2 = hasFar ? kind.farDistance * kind.farDistance : far2;
+            const float fadeFrom = kind.drawDistance * 0.8f;
+            const float near2 = kind.nearDistance * kind.nearDistance;
+            const int first = static_cast<int>(matrices.size());
+            farInstances.clear();
+            const Bounds& local = kind.mesh->bounds();
+            const float radius = glm::length(local.extents);
+            for (const Vegetation::Chunk& c : v->grown()[k].chunks) {
+                const Vector3 nearest = glm::clamp(cameraPosition, c.bounds.min(), c.bounds.max());
+                const Vector3 gap = nearest - cameraPosition;
+                if (glm::dot(gap, gap) > far2)
+                    continue;
+                if (!frustum.Intersects(c.bounds)) {
+                    ++culledObjects;
+                    continue;
+                }
+                ++visibleObjects;
+                for (const Matrix4x4& m : c.instances) {
+                    const Vector3 d = Vector3(m[3]) - cameraPosition;
+                    const float d2 = glm::dot(d, d);
+                    if (d2 > far2 || d2 < near2 ||
+                        !frustum.IntersectsSphere(Vector3(m * Vector4(local.center, 1.f)),
+                                                  radius * glm::length(Vector3(m[0]))))
+                        continue;
+                    if (kind.blobShadow > 0.f && d2 < blobShadowDistance * blobShadowDistance) {
+                        blobSpots.push_back(
+                            Vector4(Vector3(m[3]), kind.blobShadow * glm::length(Vector3(m[0]))));
+                        blobStrengths.push_back(1.f);
+                    }
+                    std::vector<Matrix4x4>& into = d2 > switch2 ? farInstances : matrices;
+                    into.push_back(m);
+                    const float dist = std::sqrt(d2);
+                    if (dist > fadeFrom) {
+                        // Shrinks towards its foot over the last fifth instead of popping out.
+                        const float f = (kind.drawDistance - dist) / (kind.drawDistance - fadeFrom);
+                        Matrix4x4& shrunk = into.back();
+                        shrunk[0] *= f;
+                        shrunk[1] *= f;
+                        shrunk[2] *= f;
+                    }
+                }
+            }
+            batch(kind.mesh, kind.materials, first);
+            if (hasFar && !farInstances.empty()) {
+                const int farFirst = static_cast<int>(matrices.size());
+                matrices.insert(matrices.end(), farInstances.begin(), farInstances.end());
+                batch(kind.farMesh, kind.farMaterials, farFirst);
+            }
+        }
+    }
 }
 
 }  // namespace Engine

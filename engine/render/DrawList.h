@@ -10,6 +10,9 @@
 
 namespace Engine {
 
+class Frustum;
+class MeshRenderer;
+
 // What one camera draws this frame, without any GL: the renderers and terrain chunks inside its
 // view and culling mask, opaque ones grouped into batches of one mesh and material (drawn as one
 // instanced call), transparent ones back to front.
@@ -32,7 +35,8 @@ public:
     std::vector<Matrix4x4> matrices;  ///< Object-to-world, batch after batch.
     std::vector<Batch> opaque;
     std::vector<Batch> transparent;
-    int visibleObjects = 0;  ///< Renderers and terrain chunks that passed culling.
+    float blobShadowDistance = 60.f;  ///< Metres from the camera within which blob shadows are drawn.
+    int visibleObjects = 0;           ///< Renderers and terrain chunks that passed culling.
     int culledObjects = 0;
 
 private:
@@ -47,11 +51,20 @@ private:
         bool
             ground;  ///< Terrain chunks: drawn first, nearest first, so the depth test hides what they cover.
     };
+    // A soft dark disc on the ground under every shadow-casting renderer near the camera, all in one
+    // blended batch: the shadows that fit software GL's budget.
+    void AddBlobShadows(Vector3 cameraPosition, int cullingMask);
+    // Every vegetation kind as one batch of the instances near enough in the chunks in view.
+    void AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int cullingMask);
     void Add(const std::shared_ptr<Mesh>* mesh, const Material* material, int subMesh, int matrix,
              float distance, bool decal, bool ground = false);
 
     std::vector<Item> items;
     std::vector<Matrix4x4> itemMatrices;
+    std::vector<Matrix4x4> farInstances;  ///< Vegetation past its kind's far distance, gathered per kind.
+    std::vector<const MeshRenderer*> shadowCasters;  ///< This frame's visible casters near the camera.
+    std::vector<Vector4> blobSpots;                  ///< (x, y, z, radius) of each blob shadow to draw.
+    std::vector<float> blobStrengths;  ///< 0..1 per spot: how close its caster is to the ground.
 };
 
 }  // namespace Engine

@@ -33,4 +33,11 @@ bool Frustum::Intersects(const Bounds& box) const {
     return true;
 }
 
+bool Frustum::IntersectsSphere(Vector3 centre, float radius) const {
+    for (const Vector4& p : planes)
+        if (glm::dot(Vector3(p), centre) + p.w < -radius * glm::length(Vector3(p)))
+            return false;
+    return true;
+}
+
 }  // namespace Engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
@@ -28,10 +29,11 @@ constexpr int64_t kCollectEvery = 600;  // Frames between sweeps of GPU copies w
 // threads draw while this one goes on submitting.
 constexpr int64_t kFlushTriangles = 3000;
 
-const char* const kUniformNames[] = {
-    "uViewProj",  "uUvTransform", "uColor",    "uCamPos",     "uSunDir",   "uSunColor",   "uAmbSky",
-    "uAmbGround", "uFog",         "uFogColor", "uPointCount", "uPointPos", "uPointColor", "uTex",
-    "uSkyTop",    "uSkyHorizon",  "uGround",   "uSunSize",    "uScreen",   "uFogToBlack", "uSunQuad"};
+const char* const kUniformNames[] = {"uViewProj",   "uUvTransform", "uColor",      "uCamPos", "uSunDir",
+                                     "uSunColor",   "uAmbSky",      "uAmbGround",  "uFog",    "uFogColor",
+                                     "uPointCount", "uPointPos",    "uPointColor", "uTex",    "uSkyTop",
+                                     "uSkyHorizon", "uGround",      "uSunSize",    "uScreen", "uFogToBlack",
+                                     "uSunQuad",    "uTime",        "uWind"};
 
 // Shared by every program that draws into the world: distance fog of the scene's settings, worked
 // out per vertex, where it costs a fraction of what it costs per pixel.
@@ -84,6 +86,8 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
+uniform float uTime;
+uniform float uWind;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -91,6 +95,11 @@ out vec4 vColor;
 out vec3 vLight;
 void main() {
   vec4 w = aModel * vec4(aPos, 1.0);
+#ifdef WIND
+  // Plants lean with the wind by their height above the foot; each sways in its own phase.
+  float sway = uWind * max(aPos.y, 0.0) * sin(uTime * 1.7 + aModel[3].x * 0.23 + aModel[3].z * 0.19);
+  w.xz += vec2(sway, sway * 0.6);
+#endif
   vWorld = w.xyz;
   // Dividing by the squared axis scales turns M into its inverse transpose for rotation x scale.
   vec3 s2 = vec3(dot(aModel[0].xyz, aModel[0].xyz), dot(aModel[1].xyz, aModel[1].xyz), dot(aModel[2].xyz, aModel[2].xyz));
@@ -118,7 +127,11 @@ uniform vec4 uColor;
 uniform vec3 uCamPos;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 base = texture(uTex, vUv) * uColor;
+#else
+  vec4 base = uColor;
+#endif
 #ifdef VERTEX_COLOR
   base *= vColor;
 #endif
@@ -352,11 +365,13 @@ bool GlBackend::Link(Program& p, const char* vs, const char* fs, const char* def
 }
 
 int GlBackend::MeshVariant(const Material& m, bool pointLit) const {
+    // A texture fetch is among the dearest lines per pixel; surfaces painted by colour alone skip it.
+    const int textured = (m.mainTexture ? kTexturedBit : 0) | (m.wind > 0.f ? kWindBit : 0);
     if (!m.lit)
-        return m.vertexColors ? kVertexColorBit : 0;
+        return textured | (m.vertexColors ? kVertexColorBit : 0);
     // The light count is built into the program: a loop of known length unrolls and reads its lights
     // directly.
-    int v = kLitBit | (m.vertexColors ? kVertexColorBit : 0) |
+    int v = textured | kLitBit | (m.vertexColors ? kVertexColorBit : 0) |
             (pointLit ? kPointLightsBit | (std::max(pointCount - 1, 0) * kPointCountStep) : 0);
     if (m.vertexLighting)
         return v | kVertexLitBit;
@@ -373,7 +388,8 @@ const GlBackend::Program* GlBackend::MeshProgram(int variant, std::string& error
         return nullptr;
     char defines[192] = {};
     std::snprintf(
-        defines, sizeof(defines), "#define POINT_COUNT %d\n%s%s%s%s%s%s", variant / kPointCountStep + 1,
+        defines, sizeof(defines), "#define POINT_COUNT %d\n%s%s%s%s%s%s%s%s", variant / kPointCountStep + 1,
+        variant & kTexturedBit ? "#define TEXTURED\n" : "", variant & kWindBit ? "#define WIND\n" : "",
         variant & kLitBit ? "#define LIT\n" : "", variant & kVertexLitBit ? "#define VERTEX_LIT\n" : "",
         variant & kFlatBit ? "#define FLAT\n" : "", variant & kVertexColorBit ? "#define VERTEX_COLOR\n" : "",
         variant & kDoubleSidedBit ? "#define DOUBLE_SIDED\n" : "",
@@ -591,6 +607,7 @@ void GlBackend::SetFrameUniforms(const Program& p, const Camera& camera, const M
     glUniform4f(p[kFog], mode, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
     glUniform3f(p[kFogColor], rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     glUniform1f(p[kFogToBlack], 0.f);
+    glUniform1f(p[kTime], static_cast<float>(Time::time));
     glUniform1i(p[kPointCount], pointCount);
     if (pointCount > 0) {
         glUniform4fv(p[kPointPos], pointCount, &pointPos[0].x);
@@ -655,6 +672,7 @@ void GlBackend::DrawBatches(const std::vector<DrawList::Batch>& batches, const s
             glUniform4f(p[kUvTransform], m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                         m.textureOffset.y);
             glUniform1f(p[kFogToBlack], m.blend == Material::Blend::Additive ? 1.f : 0.f);
+            glUniform1f(p[kWind], m.wind);
             glBindTexture(GL_TEXTURE_2D, TextureFor(m.mainTexture));
             SetBlend(m.blend);
             if (m.doubleSided) {

@@ -61,6 +61,8 @@ private:
         kScreen,
         kFogToBlack,
         kSunQuad,
+        kTime,
+        kWind,
         kUniformCount
     };
     struct Program {
@@ -99,8 +101,10 @@ private:
         kDoubleSidedBit = 8,
         kPointLightsBit = 16,
         kVertexLitBit = 32,
-        kPointCountStep = 64,  ///< Times the number of point lights less one.
-        kMeshVariantCount = 64 * 4
+        kTexturedBit = 64,
+        kWindBit = 128,
+        kPointCountStep = 256,  ///< Times the number of point lights less one.
+        kMeshVariantCount = 256 * 4
     };
 
     bool Link(Program& p, const char* vs, const char* fs, const char* defines, std::string& error);

@@ -25,6 +25,7 @@ public:
     bool flatShading = false;  ///< One normal per triangle, whatever the mesh's normals (the low-poly look).
     bool vertexLighting = false;  ///< Light worked out at the corners and blended: far cheaper per pixel, for
                                   ///< large surfaces whose normals already carry their facets (the terrain).
+    float wind = 0.f;  ///< Metres of sway per metre of height above the mesh's foot; 0 stands still.
     Vector2 textureScale{1, 1};   ///< Texture coordinates are multiplied by this ...
     Vector2 textureOffset{0, 0};  ///< ... then moved by this.
 };

@@ -299,6 +299,12 @@ bool RenderAssets::ParseMaterial(const Json& j, Material& out, std::string& erro
             ok = ReadBool(v, out.doubleSided);
         } else if (key == "flatShading") {
             ok = ReadBool(v, out.flatShading);
+        } else if (key == "wind") {
+            ok = v.is_number();
+            if (ok)
+                out.wind = v.get<float>();
+        } else if (key == "vertexLighting") {
+            ok = ReadBool(v, out.vertexLighting);
         } else if (key == "textureScale") {
             ok = ReadVec2(v, out.textureScale);
         } else if (key == "textureOffset") {

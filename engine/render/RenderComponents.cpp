@@ -11,6 +11,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/Vegetation.h"
 
 namespace Engine {
 
@@ -24,6 +25,7 @@ void RegisterRenderComponents(Registry& registry) {
     registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.Register<Decal>("Decal");
     registry.Register<Terrain>("Terrain");
+    registry.Register<Vegetation>("Vegetation");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<RenderSettings>("RenderSettings");
     registry.Register<PlaceOnTerrain>("PlaceOnTerrain");

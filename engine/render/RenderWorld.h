@@ -11,6 +11,7 @@ class MeshRenderer;
 class ParticleSystem;
 class RenderSettings;
 class Terrain;
+class Vegetation;
 
 // Everything the renderer draws this frame: components join while active and enabled and leave
 // when disabled or destroyed, so drawing never searches the scene or casts.
@@ -22,6 +23,7 @@ public:
     std::vector<Light*> lights;
     std::vector<MeshRenderer*> renderers;
     std::vector<Terrain*> terrains;
+    std::vector<Vegetation*> vegetation;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<RenderSettings*> settings;
 

@@ -3,6 +3,7 @@
 #include "engine/reflect/Registry.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelOnly.h"
+#include "game/level/LandscapeChooser.h"
 #include "game/level/RandomObjects.h"
 
 namespace Quorvane {
@@ -11,6 +12,7 @@ void RegisterLevelComponents(Engine::Registry& registry) {
     registry.Register<GameManager>("GameManager");
     registry.Register<RandomObjects>("RandomObjects");
     registry.Register<LevelOnly>("LevelOnly");
+    registry.Register<LandscapeChooser>("LandscapeChooser");
 }
 
 }  // namespace Quorvane

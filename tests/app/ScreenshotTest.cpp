@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,10 +73,17 @@ TEST(WindowedRunTest, AWindowOnAFixedStepPlaysTheLevelFrameForFrameAsHeadlessDoe
     ASSERT_TRUE(window.is_object() && alone.is_object());
     EXPECT_EQ(window["stateHash"], alone["stateHash"]);
     EXPECT_EQ(window["level"], alone["level"]);
-    // The level drawn: sky along the top edge (the bot may face a hill), a lit ground under the bottom middle.
-    const uint8_t* sky = &shot.pixels[(static_cast<size_t>(10) * 1280 + 800) * 4];
-    EXPECT_GT(sky[2], sky[0]) << "blue sky at the top";
+    // The level drawn, wherever the bot stands (under the lookout, before a hill): a lit ground under
+    // the bottom middle and a picture of many shades, not a cleared screen.
     EXPECT_GT(Brightness(shot, 400, 600), 0.15f) << "lit ground at the bottom";
+    float darkest = 1.f, brightest = 0.f;
+    for (int y = 0; y < 720; y += 16) {
+        for (int x = 0; x < 1280; x += 16) {
+            darkest = std::min(darkest, Brightness(shot, x, y));
+            brightest = std::max(brightest, Brightness(shot, x, y));
+        }
+    }
+    EXPECT_GT(brightest - darkest, 0.3f) << "a scene, not a cleared screen";
     std::filesystem::remove_all(dir);
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/assetgen/AmbienceBank.h"
 #include "tools/assetgen/Bestiary.h"
 #include "tools/assetgen/CreatureClips.h"
 #include "tools/assetgen/CreatureRig.h"
@@ -13,6 +14,7 @@
 #include "tools/assetgen/SoundBank.h"
 #include "tools/assetgen/SpriteSet.h"
 #include "tools/assetgen/TerrainGenerator.h"
+#include "tools/assetgen/VegetationModels.h"
 #include "tools/assetgen/WeaponModels.h"
 
 namespace Assetgen {
@@ -26,7 +28,7 @@ std::vector<ModelData> Generator::Models() {
     }
     models.push_back(FlyerModel::Build());
     models.push_back(PlayerBodyModel::Build());
-    for (auto* group : {&WeaponModels::All, &PropModels::All})
+    for (auto* group : {&WeaponModels::All, &PropModels::All, &VegetationModels::All})
         for (ModelData& model : group())
             models.push_back(std::move(model));
     return models;
@@ -47,6 +49,7 @@ bool Generator::Run(OutputTree& out) {
     out.Write("models/manifest.json", Json{{"models", list}}.dump(2) + "\n");
     TerrainGenerator::Write(out);
     SoundBank::Write(out);
+    AmbienceBank::Write(out);
     // The shop's gun order: knife, pistol, crossbow, assault rifle, shotgun.
     std::vector<const ModelData*> guns;
     for (const char* name :

@@ -23,19 +23,11 @@ def panel(name, title, children, color=[0.08,0.1,0.14,0.85], lead=None):
             "components": [rt([0.5,0.5], [0,0], [900, 620]), {"type": "Image", "sprite": "sprites/ui/panel.png", "color": color}],
             "children": (lead or []) + [label("Title", title, [0.5,0.5], [0, 220], [860, 110], fs=72)] + children}
 
-terrain_data = {"resolution": 257, "size": [512, 48, 512], "heightFile": "terrain/height.r16", "alphamap": "terrain/splat.png"}
-layers = [{"name": n, "texture": "terrain/%s.png" % n, "tileSize": 8} for n in ["grass", "dirt", "rock", "sand"]]
+import sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import landscapes
 
 objs = []
-objs.append({"name": "RenderSettings", "components": [{"type": "RenderSettings",
-    "skyTopColor": [0.32, 0.52, 0.78, 1], "skyHorizonColor": [0.76, 0.84, 0.88, 1], "groundColor": [0.76, 0.84, 0.88, 1],
-    "ambientSkyColor": [0.46, 0.52, 0.6, 1], "ambientGroundColor": [0.3, 0.27, 0.22, 1],
-    "fog": True, "fogMode": "linear", "fogColor": [0.72, 0.8, 0.84, 1], "fogStartDistance": 60, "fogEndDistance": 320, "sunSize": 1.4}]})
-objs.append({"name": "Sun", "transform": {"rotation": [48, -30, 0]},
-             "components": [{"type": "Light", "lightType": "directional", "color": [1, 0.95, 0.84, 1], "intensity": 0.95}]})
-objs.append({"name": "Terrain", "layer": "Terrain", "components": [
-    {"type": "Terrain", "terrainData": terrain_data, "layers": layers},
-    {"type": "TerrainCollider", "terrainData": terrain_data}]})
 ends = [(70,70),(256,60),(440,80),(60,256),(450,250),(80,440),(256,450),(430,430)]
 for i,(x,z) in enumerate(ends):
     objs.append({"name": "End%d" % (i+1), "tag": "end", "transform": {"position": [x, 0, z]},
@@ -54,29 +46,12 @@ for i,(x,z,m) in enumerate(stops):
                                  "materials": [{"name": "Stone", "vertexColors": True}]},
                                 {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.6, 1.2, 1.6]},
                                 {"type": "NavMeshSource"}]})
-props = ["pine1","pine2","pine3","tree1","tree2","bush1","bush2","rock2"]
-import random
-rnd = random.Random(11)
-for i in range(40):
-    x = rnd.uniform(20, 492); z = rnd.uniform(20, 492); p = props[i % len(props)]
-    s = round(rnd.uniform(0.8, 1.6), 2)
-    placed = {"name": "Prop%d" % (i+1),
-              "transform": {"position": [round(x,1), 0, round(z,1)], "rotation": [0, round(rnd.uniform(0,360)), 0], "scale": [s,s,s]}}
-    if p.startswith("bush"):
-        # Bushes stay soft: the player and the creatures push through them.
-        placed.update({"template": "models/props/%s.gltf" % p, "components": [{"type": "PlaceOnTerrain"}]})
-    else:
-        # Trunks and rocks stop shots, the player and the creatures; the collider sits beside the
-        # model's renderer, so a shot finds its bark or stone.
-        solid = ({"type": "CapsuleCollider", "center": [0, 2, 0], "radius": 0.35, "height": 4}
-                 if not p.startswith("rock") else
-                 {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [1.4, 0.8, 1.1]})
-        placed["components"] = [{"type": "PlaceOnTerrain"},
-                                {"type": "MeshRenderer", "mesh": "models/props/%s.gltf" % p,
-                                 "materials": [{"name": "Stone" if p.startswith("rock") else "Bark", "vertexColors": True}]},
-                                solid, {"type": "NavMeshSource"}]
-    objs.append(placed)
-objs.append({"name": "Navigation", "components": [{"type": "NavMeshSurface"}]})
+# The ground, sky, sun, trees, water and navigation of each landscape; the end points, their player
+# starts and the boulders are kept bare on all of them.
+keep_clear = ([(x, z, 9) for x, z in ends] + [(x, z + 10, 5) for x, z in ends] + [(x, z, 5) for x, z, _ in stops]
+              + [(262, 262, 10)])  # and the lookout with its ladder
+objs += landscapes.all_landscapes(keep_clear)
+
 def footsteps():
     """Step, jump and landing clips by the surface kind under the player (ground, rock, wood; dirt otherwise)."""
     def kind(name, index, steps, land="sounds/player/land.wav"):
@@ -176,7 +151,8 @@ objs.append({"template": "templates/pickups/shotgun.json", "name": "ShotgunAtThe
 
 objs.append({"name": "KitInput", "components": [{"type": "GNLInputManager", "templates": {"hudElements": {"template": "templates/hud.json"}}}]})
 objs.append({"name": "GameManager", "components": [
-    {"type": "RandomObjects", "enabled": False, "F_terrain": {"ref": "Terrain"},
+    {"type": "LandscapeChooser", "landscapes": [{"ref": d["name"]} for d in landscapes.ALL]},
+    {"type": "RandomObjects", "enabled": False, "F_terrain": {"ref": "Valley/Terrain"},
      "F_objectToPlace": [{"template": "templates/%s.json" % s} for s in ["raptor", "tyrant", "triceratops", "stegosaurus"]],
      "F_birdObj": {"template": "templates/pteranodon.json"}},
     {"type": "GameManager", "F_player": {"ref": "Player"},

@@ -152,7 +152,7 @@ objs.append({"name": "View", "transform": {"position": [96, 0, 96], "rotation": 
                  {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.05, "farClipPlane": 500},
                  {"type": "AudioListener"},
                  {"type": "AudioSource", "clip": "sounds/music/menu_loop.wav", "loop": True, "playOnAwake": True,
-                  "spatialBlend": 0, "volume": 0.6},
+                  "spatialBlend": 0, "volume": 0.6, "outputAudioMixerGroup": "Music"},
                  # A slow drift of the view, so the place looks alive.
                  {"type": "Animator", "defaultState": "Drift", "states": [{"name": "Drift", "tweens": [
                      {"property": "localEulerAngles", "useFrom": True, "from": [6, -5, 0, 0], "to": [4, 5, 0, 0],
