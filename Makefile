@@ -47,7 +47,8 @@ test-asan: bootstrap
 	cmake --build $(BUILD)-asan --parallel $(JOBS)
 	cd $(BUILD)-asan && $(ASAN_ENV) ctest --output-on-failure --parallel $(JOBS) --timeout 900
 
-# Each libFuzzer harness of tests/fuzz for FUZZ_SECONDS, from its seeds, with both sanitizers.
+# Each libFuzzer harness of tests/fuzz for FUZZ_SECONDS, from its seeds (the navigation cache's is
+# made by the build), with both sanitizers.
 fuzz:
 	@tools/bootstrap.sh fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -59,7 +60,8 @@ fuzz:
 	  echo "== fuzz_$$f for $(FUZZ_SECONDS) s"; \
 	  $(BUILD)-fuzz/tests/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -max_len=262144 -close_fd_mask=3 \
 	    -artifact_prefix=$(BUILD)-fuzz/fuzz_$$f- -print_final_stats=1 \
-	    $(BUILD)-fuzz/corpus/$$f tests/fuzz/corpus/$$f 2>$(BUILD)-fuzz/fuzz_$$f.log || { tail -40 $(BUILD)-fuzz/fuzz_$$f.log; exit 1; }; \
+	    $(BUILD)-fuzz/corpus/$$f $$(test -d tests/fuzz/corpus/$$f && echo tests/fuzz/corpus/$$f) \
+	    2>$(BUILD)-fuzz/fuzz_$$f.log || { tail -40 $(BUILD)-fuzz/fuzz_$$f.log; exit 1; }; \
 	  grep -E "stat::number_of_executed_units|Done [0-9]+ runs" $(BUILD)-fuzz/fuzz_$$f.log | tail -2; \
 	done
 
