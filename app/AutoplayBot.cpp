@@ -339,7 +339,7 @@ void AutoplayBot::PollInput() {
         // Far from anything that bites, it runs: a raider or a wandering creature outpaces a walk.
         if (distance > kRunBeyond && close == 0)
             script.HoldKey(Engine::KeyCode::LeftShift);
-        if (outOfSight > kGoAroundAfter && distance < kFireRange * 1.5f)
+        if (outOfSight > kGoAroundAfter)
             script.HoldKey(std::fmod(outOfSight, 2.f * kGoAroundAfter) < kGoAroundAfter ? Engine::KeyCode::D
                                                                                         : Engine::KeyCode::A);
         // Backs off from a creature in reach, and from a pack sooner, so they come one at a time.
