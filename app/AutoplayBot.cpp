@@ -27,6 +27,7 @@ constexpr float kLookGain = 0.04f;           ///< Look axis per degree off targe
 constexpr float kLookLimit = 2.5f;           ///< Strongest look input.
 constexpr float kSwitchAfter = 18.f;         ///< Seconds of firing without a kill before the next gun.
 constexpr float kDangerRange = 16.f;         ///< A creature this close, or two within twice it, is danger.
+constexpr float kOverhead = 3.f;             ///< A target this far above the eye flies: no walking in to it.
 constexpr float kShotgunReach = 22.f;        ///< Beyond this the shotgun makes way for a gun that reaches.
 constexpr float kRunBeyond = 40.f;           ///< Runs to a target or a pickup farther than this.
 constexpr float kKnifeRange = 1.6f;          ///< How close the bot walks in to strike with the knife.
@@ -274,8 +275,12 @@ void AutoplayBot::PollInput() {
     const int best = BestSlot(atRange);
     int wanted = inHand;
     const bool bladeInHand = !gun && Gunline::WeaponsManager::weaponGo;
-    const bool shotgunTooFar = atRange && targetInSight && !changing && inHand >= 0 && inHand < rackSize &&
-                               rack[inHand].kind == Kind::Shotgun;
+    const bool shotgunInHand = inHand >= 0 && inHand < rackSize && rack[inHand].kind == Kind::Shotgun;
+    // Calm, a player walks in to shotgun range; in danger, after a raider or at a bird overhead, a gun
+    // that reaches is taken.
+    const bool overhead = target && target->transform()->position().y - eye.y > kOverhead;
+    const bool shotgunTooFar =
+        atRange && targetInSight && !changing && shotgunInHand && (danger || raiderFirst || overhead);
     if (gunDry || shotgunTooFar || (bladeInHand && !allDry) ||
         (danger && best != kNoSwitch && rack[best].kind != Kind::Melee && inHand >= 0 && inHand < rackSize &&
          rack[inHand].kind != rack[best].kind)) {
@@ -323,6 +328,8 @@ void AutoplayBot::PollInput() {
     script.SetAxis(lookX, YawInput(yawError));
     script.SetAxis(lookY, std::clamp(-pitchError * kLookGain, -kLookLimit, kLookLimit));
 
+    // How near it must be to shoot: the shotgun's pellets spread too wide past their reach.
+    const float reach = shotgunInHand ? kShotgunReach : kFireRange;
     // With every gun empty and no crate out the knife is all that is left: walk in and strike.
     if (knifeOnly) {
         if (distance > kKnifeRange)
@@ -334,7 +341,7 @@ void AutoplayBot::PollInput() {
         const bool drawOut = !targetInSight && distance < kDangerRange && outOfSight > kGoAroundAfter;
         if (drawOut)
             script.HoldKey(Engine::KeyCode::S);
-        else if (distance > kFireRange * 0.8f || (!targetInSight && distance > kCloseRange))
+        else if (distance > reach * 0.8f || (!targetInSight && distance > kCloseRange))
             script.HoldKey(Engine::KeyCode::W);
         // Far from anything that bites, it runs: a raider or a wandering creature outpaces a walk.
         if (distance > kRunBeyond && close == 0)
@@ -354,10 +361,10 @@ void AutoplayBot::PollInput() {
     if (gunDry && !switching && frame % 2 == 0)
         script.HoldKey(Engine::KeyCode::Mouse0);
     // Sights up on a creature in range, as a player does: the gun scatters half as wide.
-    if (!knifeOnly && targetInSight && distance < kFireRange && !switching && !gunDry)
+    if (!knifeOnly && targetInSight && distance < reach && !switching && !gunDry)
         script.HoldKey(Engine::KeyCode::Mouse1);
     // Rounds are not spent on a creature behind a tree or a hill.
-    if (!onTarget || distance >= kFireRange || switching || !targetInSight)
+    if (!onTarget || distance >= reach || switching || !targetInSight)
         return;
     if (frame % 2 == 0)
         script.HoldKey(Engine::KeyCode::Mouse0);
