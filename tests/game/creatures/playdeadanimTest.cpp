@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/UISystem.h"
 #include "game/kit/input/GameSettings.h"
 #include "tests/game/creatures/CreatureWorld.h"
@@ -156,6 +157,29 @@ TEST_F(playdeadanimTest, CallsWhileRoamingAndOnNoticingFromWhereItStandsOnlyWith
         Run(kDt);
     }
     Gunline::GameSettings::instance().sfxOutput = nullptr;
+}
+
+// The feet kick up dust while the dinosaur runs at the player, not while it roams at a walk, and
+// not once it is dead.
+TEST_F(playdeadanimTest, RunningKicksUpDustWalkingAndDeathDoNot) {
+    Engine::GameObject* p = AddPlayer(Vector3(0.f, 0.f, 45.f));
+    playdeadanim* dino = AddDinosaur("Raptor", Vector3(0.f, 0.f, 0.f), 3, 3);
+    AddEnd(Vector3(-30.f, 0.f, -30.f));
+    Engine::GameObject* dust = Engine::GameObject::Create("Dust");
+    dust->transform()->SetParent(dino->transform(), false);
+    auto* puffs = dust->AddComponent<Engine::ParticleSystem>();
+    puffs->playOnAwake = false;
+    puffs->seed = 5;
+    dino->runDust = puffs;
+    Run(2.f);
+    EXPECT_FALSE(puffs->isEmitting()) << "a walk at 3 m/s raises none";
+    p->transform()->SetPosition(dino->transform()->position() + Vector3(0.f, 0.f, 15.f));
+    Run(1.f);
+    EXPECT_TRUE(puffs->isEmitting()) << "the run at the player does";
+    playdeadanim::damage = 300;
+    dino->HealthDec();
+    Run(0.2f);
+    EXPECT_FALSE(puffs->isEmitting());
 }
 
 // "SoundOn" must read exactly "true"; the bite, the pain screen and the shake happen either way.
