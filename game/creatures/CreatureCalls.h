@@ -29,7 +29,7 @@ public:
     // Full loudness within this distance, so a call carries across a valley without shouting next to you.
     static constexpr float kNearDistance = 12.f;
     // Under the guns' shot loudness, which plays at 1.
-    static constexpr float kVolume = 0.7f;
+    static constexpr float kVolume = 0.55f;
 
 private:
     void Call(const std::vector<std::shared_ptr<Engine::AudioClip>>& calls, Engine::Vector3 at);
