@@ -2,7 +2,8 @@
 # Takes the game's pictures under a virtual display into docs/screenshots (or $1): each gun in
 # hand, down the sights, a hit with blood, shot marks on the ground, the level in play and both
 # result panels, the level's help text, and the menu: main panel, the shop on a locked gun, the
-# no-coin alert, each level page, the quit panel and the rating dialog. Needs a built tree (make) and xvfb-run. Every run is seeded on a fixed step, so
+# no-coin alert, each level page, the quit panel and the rating dialog, and each landscape from the
+# player's eye and from a hill. Needs a built tree (make) and xvfb-run. Every run is seeded on a fixed step, so
 # the pictures repeat; the frame numbers below pick moments of these seeded runs.
 set -eu
 cd "$(dirname "$0")/.."
@@ -246,3 +247,26 @@ for land in 1:valley 15:canyon 25:swamp; do
     store "$WORK/land_${land#*:}.db" 2
     shoot "landscape_${land#*:}" "$WORK/land_${land#*:}.db" --level "${land%%:*}" --autoplay --frames 600
 done
+
+# Each landscape from a hill: a copy of the level scene with a camera of its own above the highest
+# ground near (X, Z), raised RISE metres over the crowns and looking across to the middle of the map.
+hill() {  # hill NAME LEVEL HEIGHTFIELD X Z RISE
+    python3 - "assets/scenes/level.json" "$3" "$4" "$5" "$6" "$WORK/hill_$1.json" <<'PY'
+import json, math, struct, sys
+src, r16, x, z, rise, out = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]), sys.argv[6]
+scene = json.loads("".join(l for l in open(src) if not l.lstrip().startswith("//")))
+n = 257; h = struct.unpack("<%dH" % (n * n), open(r16, "rb").read())  # 512 m square, 48 m high.
+ground = max(h[j * n + i] for j in range(n) for i in range(n) if math.hypot(i * 2 - x, j * 2 - z) < 24) / 65535 * 48
+yaw = math.degrees(math.atan2(256 - x, 256 - z))
+scene["objects"].append({"name": "HillCamera", "transform": {"position": [x, ground + rise, z], "rotation": [14, yaw, 0]},
+                         "components": [{"type": "Camera", "depth": 50}]})
+open(out, "w").write(json.dumps(scene))
+PY
+    store "$WORK/hill_$1.db" 2
+    STEP="--seed 7 --dt 0.0166667" shoot "hill_$1" "$WORK/hill_$1.db" --scene-file "$WORK/hill_$1.json" --level "$2" \
+        --autoplay --frames 400
+}
+TERRAIN=$(dirname "$GAME")/../assets/terrain
+hill valley 1 "$TERRAIN/height.r16" 160 192 18
+hill canyon 15 "$TERRAIN/canyon/height.r16" 120 432 18
+hill swamp 25 "$TERRAIN/swamp/height.r16" 216 288 30

@@ -33,7 +33,7 @@ const char* const kUniformNames[] = {"uViewProj",   "uUvTransform", "uColor",   
                                      "uSunColor",   "uAmbSky",      "uAmbGround",  "uFog",    "uFogColor",
                                      "uPointCount", "uPointPos",    "uPointColor", "uTex",    "uSkyTop",
                                      "uSkyHorizon", "uGround",      "uSunSize",    "uScreen", "uFogToBlack",
-                                     "uSunQuad",    "uTime",        "uWind"};
+                                     "uSunQuad",    "uTime",        "uWind",       "uCloud"};
 
 // Shared by every program that draws into the world: distance fog of the scene's settings, worked
 // out per vertex, where it costs a fraction of what it costs per pixel.
@@ -174,6 +174,8 @@ uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec4 uSunQuad;  // Centre and half size of the disc's quad on the screen, -1 to 1.
+uniform float uTime;
+uniform vec2 uCloud;  // Cover 0..1 and drift, units of the cloud plane per second.
 out vec3 vDir;
 out vec3 vColor;
 const int kCols = 32;
@@ -197,6 +199,16 @@ void main() {
   float s = max(dot(d, -uSunDir), 0.0);
   float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
   vColor = col + uSunColor * (s16 * s16 * s16 * 0.25);
+  // Clouds on a plane overhead, drifting with the wind: soft blobs at the grid's corners are all they
+  // cost, and they thin out towards the horizon where the plane's pattern would shimmer.
+  if (up && uCloud.x > 0.0) {
+    vec2 q = d.xz / (d.y + 0.12) * 1.6 + vec2(uTime * uCloud.y, uTime * uCloud.y * 0.37);
+    float n = sin(q.x * 1.3 + sin(q.y * 0.7)) * sin(q.y * 1.1 + sin(q.x * 0.9) * 1.4) +
+              0.5 * sin(q.x * 2.9 - q.y * 2.3 + 1.7) * sin(q.y * 3.1 + 0.4);
+    float cover = smoothstep(1.0 - uCloud.x * 1.6, 1.4 - uCloud.x, n * 0.5 + 0.5) * smoothstep(0.02, 0.25, d.y);
+    vec3 cloud = mix(uSkyHorizon * 1.05, uSunColor * 0.5 + uSkyHorizon * 0.6, 0.5);
+    vColor = mix(vColor, min(cloud, vec3(1.0)), cover * 0.85);
+  }
 #endif
   gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -731,6 +743,8 @@ void GlBackend::DrawSky(const Camera& camera, RenderStats& stats) {
     glUniform3f(p[kGround], rs.groundColor.r, rs.groundColor.g, rs.groundColor.b);
     glUniform3f(p[kSunDir], sunDirection.x, sunDirection.y, sunDirection.z);
     glUniform3f(p[kSunColor], sunColor.x, sunColor.y, sunColor.z);
+    glUniform1f(p[kTime], static_cast<float>(Time::time));
+    glUniform2f(p[kCloud], rs.cloudCover, rs.cloudDrift);
     glDrawArrays(GL_TRIANGLES, 0, kSkyCells * 6);
     ++stats.drawCalls;
     stats.triangles += kSkyCells * 2;

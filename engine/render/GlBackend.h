@@ -63,6 +63,7 @@ private:
         kSunQuad,
         kTime,
         kWind,
+        kCloud,
         kUniformCount
     };
     struct Program {

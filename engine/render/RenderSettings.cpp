@@ -51,7 +51,9 @@ void RenderSettings::Describe(TypeInfo<RenderSettings>& t) {
         .Field("fogDensity", &RenderSettings::fogDensity)
         .Field("fogStartDistance", &RenderSettings::fogStartDistance)
         .Field("fogEndDistance", &RenderSettings::fogEndDistance)
-        .Field("sunSize", &RenderSettings::sunSize);
+        .Field("sunSize", &RenderSettings::sunSize)
+        .Field("cloudCover", &RenderSettings::cloudCover)
+        .Field("cloudDrift", &RenderSettings::cloudDrift);
 }
 
 }  // namespace Engine

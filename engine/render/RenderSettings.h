@@ -24,6 +24,8 @@ public:
     float fogStartDistance = 40.f;  ///< Linear mode: clear up to here ... [Limit: >= 0]
     float fogEndDistance = 300.f;   ///< ... and fully fogged from here. [Limit: > fogStartDistance]
     float sunSize = 2.f;            ///< Angular radius of the sun disc in the sky, degrees; 0 hides it.
+    float cloudCover = 0.f;         ///< Share of the sky under drifting clouds; 0 clear. [Limit: 0..1]
+    float cloudDrift = 0.05f;       ///< How fast the clouds drift across the sky.
 
     ~RenderSettings() override;
 

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/FloatingText.h"
 #include "game/kit/player/IHealth.h"
@@ -31,6 +32,10 @@ constexpr float kBiteInterval = 1.8f;
 constexpr int kBiteDamage = 2;
 constexpr float kRedirectNear = 8.f;
 constexpr float kEarlyObstacleSeconds = 5.f;
+// Beyond this the player is forgotten, so walking along the notice range does not call again and again.
+// Ground speed, squared, above which the feet kick up dust: a run, not a walk.
+constexpr float kDustSpeed2 = 5.f * 5.f;
+constexpr float kForgetRange = 30.f;
 }  // namespace
 
 void playdeadanim::Start() {
@@ -66,6 +71,9 @@ void playdeadanim::Start() {
     playAnim = false;
     isRayHit = false;
     isHit = false;
+    // Seeded by the object, so the calls leave the shared generator's draws, and so each level's run, as they
+    // were.
+    calls.Begin(0x9E3779B97F4A7C15ull * static_cast<uint64_t>(GetInstanceID() + 1));
 }
 
 void playdeadanim::Update() {
@@ -82,6 +90,18 @@ void playdeadanim::Update() {
             Steer();
     }
     nav->SetDestination(dest);
+    KickUpDust();
+}
+
+void playdeadanim::KickUpDust() {
+    if (!runDust)
+        return;
+    const Engine::Vector3 v = nav->velocity();
+    const bool running = !isdead && v.x * v.x + v.z * v.z > kDustSpeed2;
+    if (running && !runDust->isEmitting())
+        runDust->Play();
+    else if (!running && runDust->isEmitting())
+        runDust->Stop();
 }
 
 void playdeadanim::Steer() {
@@ -92,6 +112,7 @@ void playdeadanim::Steer() {
         } else {
             dest = TargetPosition();
             isHit = false;
+            calls.Notice(noticeSnd, transform()->position());
             if (DistanceToTarget() <= static_cast<float>(attackDist) && !isAttack) {
                 nav->updateRotation = false;
                 nav->stoppingDistance = static_cast<float>(stopDistance);
@@ -121,6 +142,10 @@ void playdeadanim::Steer() {
         }
     } else {
         const bool far = DistanceToTarget() > kNoticeRange;
+        if (DistanceToTarget() > kForgetRange)
+            calls.Forget();
+        if (far && alive)
+            calls.Roam(Engine::Time::deltaTime, callSnd, transform()->position());
         if (isHit) {
             if (alive)
                 SlowWalk();
@@ -285,9 +310,12 @@ void playdeadanim::Describe(Engine::TypeInfo<playdeadanim>& t) {
         .Field("hitAnim", &playdeadanim::hitAnim)
         .Field("deathSnd", &playdeadanim::deathSnd)
         .Field("deathDrops", &playdeadanim::deathDrops)
+        .Field("runDust", &playdeadanim::runDust)
         .Field("walkSnd", &playdeadanim::walkSnd)
         .Field("getHitSnd", &playdeadanim::getHitSnd)
         .Field("attackSnd", &playdeadanim::attackSnd)
+        .Field("callSnd", &playdeadanim::callSnd)
+        .Field("noticeSnd", &playdeadanim::noticeSnd)
         .Field("nav", &playdeadanim::nav)
         .Field("body", &playdeadanim::body)
         .Field("terrain", &playdeadanim::terrain)

@@ -9,6 +9,7 @@
 #include "engine/object/Ref.h"
 #include "engine/reflect/TypeInfoFwd.h"
 #include "game/creatures/Creature.h"
+#include "game/creatures/CreatureCalls.h"
 #include "game/shared/CreatureDamage.h"
 
 namespace Engine {
@@ -16,6 +17,7 @@ class Animation;
 class AnimationClip;
 class AudioClip;
 class NavMeshAgent;
+class ParticleSystem;
 class Texture;
 }  // namespace Engine
 namespace Gunline {
@@ -39,7 +41,10 @@ public:
     std::shared_ptr<Engine::AudioClip> walkSnd;
     std::vector<std::shared_ptr<Engine::AudioClip>> getHitSnd;
     std::vector<std::shared_ptr<Engine::AudioClip>> attackSnd;
+    std::vector<std::shared_ptr<Engine::AudioClip>> callSnd;    ///< Heard now and then while it roams.
+    std::vector<std::shared_ptr<Engine::AudioClip>> noticeSnd;  ///< Heard when it notices the player.
     Engine::Ref<Engine::NavMeshAgent> nav;  ///< The object's own agent; found on start when unset.
+    Engine::Ref<Engine::ParticleSystem> runDust;  ///< Puffs at its feet while it runs; none is fine.
     std::vector<Engine::Ref<Engine::GameObject>> deathDrops;  ///< Pickup templates it may leave at death.
 
     float dinoHealth = 300.f;
@@ -86,7 +91,9 @@ private:
     void Steer();
     void SlowWalk();
     void CrossFadeLoop(Loop loop);
+    void KickUpDust();
 
+    CreatureCalls calls;
     bool hitReacting = false;  ///< From a hit reaction's start until GetHitEnd decides what follows.
 };
 

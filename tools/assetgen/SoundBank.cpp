@@ -301,6 +301,26 @@ std::vector<Sound> Sounds() {
         }
         s.WrapTo(8.f);
     });
+
+    // Calls, kept after the rest so the older sounds keep their seeds: a roaming call that rises and
+    // falls over two phrases, and a short rising bark on noticing the hunter.
+    for (const Voice& sp : kVoices) {
+        const std::string base = std::string("creatures/") + sp.name;
+        add(base + "_call", 0.6f, [sp](Synth& s) {
+            const float phrase = sp.roarLength * 0.55f;
+            s.Voice(0.f, phrase, sp.pitch * 0.9f, sp.pitch * 1.35f, sp.formant * 0.9f, sp.formant * 2.1f,
+                    0.8f, sp.rough * 0.5f);
+            s.Voice(phrase * 0.85f, phrase * 1.3f, sp.pitch * 1.3f, sp.pitch * 0.75f, sp.formant,
+                    sp.formant * 2.2f, 1.f, sp.rough * 0.6f);
+            s.Noise(0.f, phrase * 2.f, 150.f, sp.formant * 1.5f, 0.1f * sp.rough, phrase, 0.15f);
+        });
+        add(base + "_notice", 0.7f, [sp](Synth& s) {
+            s.Voice(0.f, 0.45f, sp.pitch * 1.1f, sp.pitch * 1.9f, sp.formant * 1.1f, sp.formant * 2.5f, 1.f,
+                    sp.rough);
+            s.Voice(0.4f, 0.35f, sp.pitch * 1.7f, sp.pitch * 1.2f, sp.formant * 1.2f, sp.formant * 2.4f, 0.6f,
+                    sp.rough * 0.8f);
+        });
+    }
     return all;
 }
 

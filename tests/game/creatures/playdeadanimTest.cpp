@@ -2,7 +2,9 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/UISystem.h"
+#include "game/kit/input/GameSettings.h"
 #include "tests/game/creatures/CreatureWorld.h"
 
 using namespace CreatureTest;
@@ -106,6 +108,78 @@ TEST_F(playdeadanimTest, APlayerInBiteRangeLosesTwoEveryBiteAndNoneWhilePaused) 
         GameManager::isPause = false;
         ScreenLog::painScreens = 0;
     }
+}
+
+// A roaming dinosaur calls now and then and a noticing one calls once, from where it stands, through the
+// sound-effect group and under the guns' loudness; a store with "SoundOn" not "true" hears neither.
+TEST_F(playdeadanimTest, CallsWhileRoamingAndOnNoticingFromWhereItStandsOnlyWithSoundOn) {
+    const auto roam = Sound("roam");
+    const auto notice = Sound("notice");
+    Engine::AudioMixerGroup* sfx = Engine::AudioMixer::Main().FindGroup("SFX");
+    ASSERT_NE(sfx, nullptr);
+    Gunline::GameSettings::instance().sfxOutput = sfx;
+    for (const char* soundOn : {"true", "false"}) {
+        SCOPED_TRACE(std::string("SoundOn=\"") + soundOn + "\"");
+        const bool heard = std::string(soundOn) == "true";
+        Engine::Prefs::SetString(Quorvane::ProgressKeys::SoundOn, soundOn);
+        Engine::GameObject* p = AddPlayer(Vector3(0.f, 0.f, 45.f));
+        playdeadanim* dino = AddDinosaur("Raptor", Vector3(0.f, 0.f, 0.f));
+        dino->callSnd = {roam};
+        dino->noticeSnd = {notice};
+        int roamingCalls = 0;
+        bool wasSounding = false;
+        for (int i = 0; i < static_cast<int>(30.f / kDt); ++i) {  // Longer than the longest wait.
+            runtime.Frame(kDt);
+            const bool sounding = Sounding(roam) > 0;
+            roamingCalls += sounding && !wasSounding ? 1 : 0;
+            wasSounding = sounding;
+        }
+        EXPECT_EQ(roamingCalls > 0, heard);
+        EXPECT_LE(roamingCalls, 4) << "now and then, not all the time";
+        EXPECT_EQ(Sounding(notice), 0) << "no notice call while the player is far";
+
+        p->transform()->SetPosition(dino->transform()->position() + Vector3(0.f, 0.f, 12.f));
+        Run(0.1f);
+        EXPECT_EQ(Sounding(notice), heard ? 1 : 0);
+        for (const auto& v : audio.voices()) {
+            if (v.active && v.clip == notice) {
+                EXPECT_LT(glm::distance(v.position, p->transform()->position()), 14.f) << "not at the player";
+                EXPECT_GT(glm::distance(v.position, p->transform()->position()), 8.f);
+                EXPECT_EQ(v.group, sfx);
+                EXPECT_FLOAT_EQ(v.spatialBlend, 1.f);
+                EXPECT_LT(v.gain, 1.f) << "quieter than a shot";
+            }
+        }
+        Run(1.5f);
+        EXPECT_EQ(Sounding(notice), 0) << "one call per noticing, not one per frame of the chase";
+        Engine::DestroyImmediate(dino->gameObject());
+        Engine::DestroyImmediate(p);
+        Run(kDt);
+    }
+    Gunline::GameSettings::instance().sfxOutput = nullptr;
+}
+
+// The feet kick up dust while the dinosaur runs at the player, not while it roams at a walk, and
+// not once it is dead.
+TEST_F(playdeadanimTest, RunningKicksUpDustWalkingAndDeathDoNot) {
+    Engine::GameObject* p = AddPlayer(Vector3(0.f, 0.f, 45.f));
+    playdeadanim* dino = AddDinosaur("Raptor", Vector3(0.f, 0.f, 0.f), 3, 3);
+    AddEnd(Vector3(-30.f, 0.f, -30.f));
+    Engine::GameObject* dust = Engine::GameObject::Create("Dust");
+    dust->transform()->SetParent(dino->transform(), false);
+    auto* puffs = dust->AddComponent<Engine::ParticleSystem>();
+    puffs->playOnAwake = false;
+    puffs->seed = 5;
+    dino->runDust = puffs;
+    Run(2.f);
+    EXPECT_FALSE(puffs->isEmitting()) << "a walk at 3 m/s raises none";
+    p->transform()->SetPosition(dino->transform()->position() + Vector3(0.f, 0.f, 15.f));
+    Run(1.f);
+    EXPECT_TRUE(puffs->isEmitting()) << "the run at the player does";
+    playdeadanim::damage = 300;
+    dino->HealthDec();
+    Run(0.2f);
+    EXPECT_FALSE(puffs->isEmitting());
 }
 
 // "SoundOn" must read exactly "true"; the bite, the pain screen and the shake happen either way.
