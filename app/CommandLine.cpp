@@ -38,7 +38,7 @@ const char* HelpText() {
            "  --headless             no window and no sound device; frames run at a fixed frame time\n"
            "  --scene N              start at scene build index N (0 start, 1 menu, 2 level); default 0\n"
            "  --scene-file PATH      start at a scene file outside the build list\n"
-           "  --level N              the level (1-30) to play when starting at scene 2\n"
+           "  --level N              the level (1-30) to play when starting at scene 2 or a scene file\n"
            "  --frames N             stop after N frames\n"
            "  --seconds S            stop after S seconds of run time (frames x frame time)\n"
            "  --dt S                 fixed frame time in seconds (headless default 1/60; a window\n"
