@@ -285,4 +285,4 @@ sys.exit(abs(p[0] - e[0]) > 0.5 or abs(p[2] - e[2] - 10) > 0.5)" "$WORK/probe.js
 creature_shot herd_walking 1 HerdLoop 20 -28 0 -6 850
 creature_shot pursuer_running 1 Pursuer1 0 -30 0 -22 150
 creature_shot pursuer_attacking 1 Pursuer1 24 25 -136 12 300
-creature_shot raider_on_route 5 RaiderRoute 55 10 -56 -3 900
+creature_shot raider_on_route 5 RaiderRoute 90 62 -56 -2 2300
