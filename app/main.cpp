@@ -120,8 +120,8 @@ int Run(Quorvane::Options o) {
         }
         if (!loader.LoadBuildList())
             return 1;
-        // A level scene file given a level (a copy of the level with a camera of its own) plays it too.
-        if ((o.sceneFile.empty() && o.scene == 2) || (!o.sceneFile.empty() && o.level > 0))
+        // A level's scene file (a variant of the level for a picture, say) is played at the level asked for.
+        if (o.sceneFile.empty() ? o.scene == 2 : o.level > 0)
             PrepareLevel(o);
         const bool loaded =
             o.sceneFile.empty() ? runtime.LoadSceneNow(o.scene) : loader.LoadSceneFileNow(o.sceneFile);

@@ -2,8 +2,9 @@
 # Takes the game's pictures under a virtual display into docs/screenshots (or $1): each gun in
 # hand, down the sights, a hit with blood, shot marks on the ground, the level in play and both
 # result panels, the level's help text, and the menu: main panel, the shop on a locked gun, the
-# no-coin alert, each level page, the quit panel and the rating dialog, and each landscape from the
-# player's eye and from a hill. Needs a built tree (make) and xvfb-run. Every run is seeded on a fixed step, so
+# no-coin alert, each level page, the quit panel and the rating dialog, each landscape from the
+# player's eye and from a hill, and the herd, the pursuer and the raider seen from beside them.
+# Needs a built tree (make) and xvfb-run. Every run is seeded on a fixed step, so
 # the pictures repeat; the frame numbers below pick moments of these seeded runs.
 set -eu
 cd "$(dirname "$0")/.."
@@ -270,3 +271,49 @@ TERRAIN=$(dirname "$GAME")/../assets/terrain
 hill valley 1 "$TERRAIN/height.r16" 160 192 18
 hill canyon 15 "$TERRAIN/canyon/height.r16" 120 432 18
 hill swamp 25 "$TERRAIN/swamp/height.r16" 216 288 30
+
+# The creatures that keep to themselves: the herd on its round, the pursuer running at the player and
+# the raider on its route (level 5). The player starts beside each (the level with one of its start
+# points moved, its place reckoned from the creature's route or spot), turns to face it and stands.
+creature_shot() {  # creature_shot NAME LEVEL OBJECT DX DZ YAW PITCH FRAMES
+    name=$1 level=$2
+    python3 - "$WORK/$name.json" "$WORK/$name.rec" "$@" <<'PY'
+import json, sys
+scene_out, rec_out, _, _, obj, dx, dz, yaw, pitch, frames = sys.argv[1:11]
+scene = json.loads("".join(l for l in open("assets/scenes/level.json") if not l.lstrip().startswith("//")))
+objs = {o.get("name"): o for o in scene["objects"]}
+o = objs[obj]
+at = (o.get("children") or [o])[0]["transform"]["position"]  # a route's first waypoint, or the object
+x, z = at[0] + float(dx), at[2] + float(dz)
+objs["End4"]["transform"]["position"] = [x, 0, z - 10]  # the player starts 10 units past a start point
+json.dump(scene, open(scene_out, "w"))
+yaw, pitch = (float(yaw) + 180) % 360 - 180, float(pitch)
+lines = ["quorvane-input 1"] + ["axis " + a for a in ("Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel")]
+for f in range(1, int(frames) + 1):
+    mx, my = (yaw / 40, pitch / 40) if 30 < f <= 50 else (0.0, 0.0)  # 2 degrees a unit, over 20 frames
+    axes = " ".join("%s %s" % (float.hex(v), float.hex(v)) for v in (0.0, 0.0, mx, my, 0.0))
+    lines.append("frame %d mouse 0x0p+0 0x1.68p+9 axes %s keys " % (f, axes))
+open(rec_out, "w").write("\n".join(lines) + "\n")
+PY
+    # The first seed that puts the player at the moved start point.
+    for seed in $(seq 1 60); do
+        cp "$WORK/fresh.db" "$WORK/probe.db"
+        "$GAME" --headless --scene-file "$WORK/$name.json" --level "$level" --seed "$seed" --frames 30 \
+            --prefs "$WORK/probe.db" --summary "$WORK/probe.json" >/dev/null 2>&1
+        if python3 -c "import json, sys; p = json.load(open(sys.argv[1]))['player']['position']
+s = json.load(open(sys.argv[2]))['objects']
+e = [o for o in s if o.get('name') == 'End4'][0]['transform']['position']
+sys.exit(abs(p[0] - e[0]) > 0.5 or abs(p[2] - e[2] - 10) > 0.5)" "$WORK/probe.json" "$WORK/$name.json"; then
+            break
+        fi
+    done
+    cp "$WORK/fresh.db" "$WORK/$name.db"
+    xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --scene-file "$WORK/$name.json" --level "$level" --seed "$seed" \
+        --dt 0.0166667 --size 1280x720 --prefs "$WORK/$name.db" --replay "$WORK/$name.rec" --frames "$8" \
+        --screenshot "$OUT/$name.png" >/dev/null 2>&1
+    echo "$OUT/$name.png"
+}
+creature_shot herd_walking 1 HerdLoop 20 -28 0 -6 850
+creature_shot pursuer_running 1 Pursuer1 0 -30 0 -22 150
+creature_shot pursuer_attacking 1 Pursuer1 24 25 -136 12 300
+creature_shot raider_on_route 5 RaiderRoute 90 62 -56 -2 2300

@@ -53,14 +53,17 @@ void PathFinding::LateUpdate() {
         Fade(Run, kLoopFade);
         Nav->SetEnabled(true);
     }
-    if ((Nav->enabled() && Nav->velocity().z == 0.f) || d < 1.9f * sd)
+    // The agent's velocity is in the world; its own forward part is what the legs keep pace with, so
+    // a run east or west strides as a run north does.
+    const float forwardSpeed = glm::dot(Nav->velocity(), transform()->forward());
+    if ((Nav->enabled() && Nav->velocity() == Engine::Vector3(0.f)) || d < 1.9f * sd)
         FadeAttack();
     else
         RndAttack = Engine::Random::Range(1, 4);
     if (Nav->enabled()) {
         Nav->SetDestination(target);
         if (states[Run] && Nav->speed > 0.f)
-            states[Run]->speed = std::abs(Nav->velocity().z) / Nav->speed;
+            states[Run]->speed = std::abs(forwardSpeed) / Nav->speed;
     }
 }
 

@@ -199,9 +199,10 @@ def walkers(template, route_name, count, points, extra=None, active=True, name=N
 # a ridge in the east and back.
 herd_loop = route_points([(130, 300), (170, 280), (215, 300), (225, 345), (190, 375), (140, 365), (115, 335)], closed=True)
 herd_ridge = route_points([(330, 360), (365, 330), (400, 345), (420, 310)])
-# The raider's route crosses the middle of the map to an end point of its own: about 290 units, 95 s at
+# The raider's route crosses the middle of the map to an end point of its own: about 285 units, 95 s at
 # its pace, so a player who sets off at once reaches it from any start, and one who stands idle loses.
-raider_path = route_points([(150, 160), (200, 220), (256, 256), (310, 230), (350, 290)])
+# Its first leg bends west of the boulder at (180, 200), which it would otherwise walk through.
+raider_path = route_points([(150, 160), (170, 210), (200, 220), (256, 256), (310, 230), (350, 290)])
 RAIDER_LEVELS = [5, 10, 15, 20, 25, 30]
 objs.append(route("HerdLoop", herd_loop))
 objs.append(route("HerdRidge", herd_ridge))

@@ -112,11 +112,15 @@ for i, (x, z, m, s) in enumerate([(52, 60, "pine1", 1.4), (44, 76, "pine2", 1.3)
                  "components": [{"type": "PlaceOnTerrain"},
                                 {"type": "MeshRenderer", "mesh": "models/props/%s.gltf" % m,
                                  "materials": [{"name": "Stone" if m.startswith("rock") else "Bark", "vertexColors": True}]}]})
-# The showcase dinosaur idles in view of the camera.
+# The showcase dinosaur stands in view of the camera and every few seconds idles, looks about, roars
+# or snaps, with one of its calls: only clips played on the spot, so it never seems to walk off.
+SHOWCASE_CLIPS = ["Idle", "Look", "Roar", "Attack1"]
 objs.append({"template": "models/raptor.gltf", "name": "ShowcaseDino",
-             "transform": {"position": [86, 0, 86.5], "rotation": [0, 115, 0], "scale": [1.2, 1.2, 1.2]},
+             "transform": {"position": [84, 0, 88.3], "rotation": [0, 90, 0], "scale": [1.2, 1.2, 1.2]},
              "components": [{"type": "PlaceOnTerrain"},
-                            {"type": "Animation", "clip": "Idle", "playAutomatically": True, "wrapMode": 2}]})
+                            {"type": "Animation", "clip": "Idle", "playAutomatically": True, "wrapMode": 2},
+                            {"type": "DinoAnims", "anims": ["models/raptor.gltf#%s" % c for c in SHOWCASE_CLIPS],
+                             "attackSnd": ["sounds/creatures/raptor_roar.wav", "sounds/creatures/raptor_bite.wav"]}]})
 # Each model's length along its barrel, its centre there and its lowest point, so every gun shows
 # about as long, centred on the turntable's axis and resting on the stand.
 GUN_SHAPES = {"knife": (0.30, 0.05, -0.02), "pistol": (0.24, 0.02, -0.09), "crossbow": (0.80, 0.04, -0.09),
@@ -317,6 +321,6 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "asse
 with open(OUT, "w") as f:
     f.write("// The main menu (build index 1), written by tools/scenes/menu.py: the coins, the gun shop with\n")
     f.write("// its turning models, the level panel's three pages, the settings, the quit panel, the rating\n")
-    f.write("// dialog and both loading screens, over the terrain's edge with a dinosaur idling.\n")
+    f.write("// dialog and both loading screens, over the terrain's edge with a dinosaur on show.\n")
     json.dump({"objects": objs}, f, indent=1)
     f.write("\n")

@@ -105,4 +105,19 @@ TEST_F(PathFindingTest, RunsAtAPlayerInRangeAndAttacksWithARandomClip) {
     EXPECT_EQ(p->TargetObject.Get(), player->transform()) << "the player replaced the scene's target";
 }
 
+// The legs keep pace with the agent whichever way it runs, not only along the world's z.
+TEST_F(PathFindingTest, TheRunsPaceFollowsTheAgentInEveryDirection) {
+    for (const Vector3& ahead :
+         {Vector3(0.f, 0.f, 20.f), Vector3(20.f, 0.f, 0.f), Vector3(-14.f, 0.f, -14.f)}) {
+        SCOPED_TRACE(ahead.x);
+        AddPlayer(ahead);
+        PathFinding* p = AddPursuer(30.f);
+        Run(1.f);
+        ASSERT_TRUE(Clips(p)->IsPlaying("Run"));
+        EXPECT_GT(Clips(p)->GetState("Run")->speed, 0.8f);
+        EXPECT_FALSE(Attacking(p)) << "a running pursuer does not attack";
+        runtime.DestroyAllObjects();
+    }
+}
+
 }  // namespace

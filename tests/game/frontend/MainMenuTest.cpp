@@ -5,6 +5,8 @@
 
 #include "app/GameModules.h"
 #include "app/UiInputFeed.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIScreen.h"
 #include "engine/ui/UISystem.h"
+#include "game/creatures/DinoAnims.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/frontend/MainMenu.h"
 #include "game/shared/LevelFlags.h"
@@ -402,6 +405,30 @@ TEST_F(MenuScene, OffAnimatorStopsAnAnimatorHalfASecondLater) {
     Engine::Log::Capture log;
     m.OffAnimator(nullptr);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1) << "nothing to stop is said, not a crash";
+}
+
+TEST_F(MenuScene, TheShowcaseDinosaurPlaysItsOwnClipsOnTheSpot) {
+    Open();
+    GameObject* dino = GameObject::Find("ShowcaseDino");
+    ASSERT_NE(dino, nullptr);
+    auto* show = dino->GetComponent<Quorvane::DinoAnims>();
+    auto* anim = dino->GetComponent<Engine::Animation>();
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(anim, nullptr);
+    ASSERT_FALSE(show->anims.empty());
+    for (const auto& clip : show->anims) {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_NE(anim->GetState(clip->name), nullptr)
+            << clip->name << " is not a clip of the showcase model";
+    }
+    EXPECT_FALSE(show->attackSnd.empty());
+    const Engine::Vector3 at = dino->transform()->position();
+    for (int pick = 0; pick < 4; ++pick) {
+        Step(180);
+        EXPECT_TRUE(anim->isPlaying()) << "after pick " << pick + 1;
+    }
+    EXPECT_LT(Engine::Vec::Distance(dino->transform()->position(), at), 1e-3f)
+        << "the showcase stays where it stands";
 }
 
 }  // namespace
