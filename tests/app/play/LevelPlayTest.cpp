@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameModules.h"
@@ -17,12 +19,15 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "game/creatures/playdeadanim.h"
 #include "game/frontend/MainMenu.h"
 #include "game/kit/input/GNLInputManager.h"
 #include "game/kit/input/SwayState.h"
 #include "game/kit/player/IHealth.h"
+#include "game/kit/player/PlayerCamera.h"
 #include "game/kit/weapons/WeaponsManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/RandomObjects.h"
@@ -42,7 +47,7 @@ constexpr float kDt = 1.f / 60.f;
 // the input layer as a keyboard and a mouse would give it.
 class LevelPlayTest : public ::testing::Test {
 protected:
-    void Start(int level, uint64_t seed = 7, bool autoplay = false) {
+    void Start(int level, uint64_t seed = 7, bool autoplay = false, bool everyGun = false) {
         Engine::AssetPaths::SetRoots({QUORVANE_ASSETS, QUORVANE_GENERATED_ASSETS});
         const std::filesystem::path store =
             std::filesystem::path(::testing::TempDir()) / "quorvane_play.sqlite3";
@@ -57,6 +62,8 @@ protected:
         modules = std::make_unique<Quorvane::GameModules>(runtime, options);
         ASSERT_TRUE(loader.LoadBuildList());
         Quorvane::FirstRun::Apply();
+        for (int gun = 1; everyGun && gun <= 5; ++gun)
+            Engine::Prefs::SetString(Quorvane::ProgressKeys::BGun(gun), "true");
         Quorvane::MainMenu::currentLevel = level;
         ASSERT_TRUE(runtime.LoadSceneNow(2));
     }
@@ -263,6 +270,65 @@ TEST_F(LevelPlayTest, NoLevelStartCostsHealthBeforeACreatureComes) {
         Run(1.5f);  // The first wave drops at two seconds.
         EXPECT_EQ(Health()->CurrentHealth(), 100);
     }
+}
+
+// The gun in hand, its hands left out, as a box of the weapon camera's view (0..1, y up), clipped
+// to the view.
+struct ViewBox {
+    float left = 1.f, right = 0.f, bottom = 1.f, top = 0.f;
+};
+ViewBox GunInView() {
+    ViewBox box;
+    const Engine::Camera* camera = Gunline::PlayerCamera::secondCamera();
+    std::vector<Engine::MeshRenderer*> parts;
+    Gunline::WeaponsManager::weaponGo->GetComponentsInChildren<Engine::MeshRenderer>(parts);
+    for (const Engine::MeshRenderer* part : parts) {
+        if (part->gameObject()->name == "Hands" || !part->gameObject()->activeInHierarchy())
+            continue;
+        const Engine::Transform* at = part->transform();
+        for (const Vector3& vertex : part->mesh->vertices) {
+            const Vector3 v = camera->WorldToViewportPoint(at->TransformPoint(vertex));
+            if (v.z < camera->nearClipPlane)
+                continue;  // Behind the eye: a stock against the shoulder.
+            box.left = std::min(box.left, std::clamp(v.x, 0.f, 1.f));
+            box.right = std::max(box.right, std::clamp(v.x, 0.f, 1.f));
+            box.bottom = std::min(box.bottom, std::clamp(v.y, 0.f, 1.f));
+            box.top = std::max(box.top, std::clamp(v.y, 0.f, 1.f));
+        }
+    }
+    return box;
+}
+
+TEST_F(LevelPlayTest, EveryGunSitsLowInTheRightOfTheViewAndKeepsStillWhilePaused) {
+    Start(1, 7, false, /*everyGun=*/true);
+    Run(1.5f);
+    for (int gun = 0; gun < 5; ++gun) {
+        const std::string name = Gunline::WeaponsManager::weaponGo->name;
+        SCOPED_TRACE(name);
+        const ViewBox box = GunInView();
+        // A long gun reaches further up towards the crosshair than a pistol or the knife.
+        const bool handGun = name == "Crowbar0" || name == "Pistol1";
+        EXPECT_LE(box.top, handGun ? 0.34f : 0.4f) << "the gun stays low and leaves the sky free";
+        EXPECT_GE((box.left + box.right) * 0.5f, 0.6f) << "held on the right";
+        Tap(KeyCode::Q);
+        Run(1.5f);
+    }
+
+    // Paused, the gun holds its pose whatever the mouse does on the way to the panel's buttons.
+    Engine::Transform* gun = Gunline::WeaponsManager::weaponGo->transform();
+    Engine::Transform* eye = GameObject::FindWithTag("MainCamera")->transform();
+    input().AddMouseMotion(40.f, 0.f);
+    Tap(KeyCode::Escape);
+    ASSERT_TRUE(Active("LevelUI/ResumePanel"));
+    const Engine::Quaternion pose = Engine::Quat::Inverse(eye->rotation()) * gun->rotation();
+    const Vector3 place = eye->InverseTransformPoint(gun->position());
+    for (int frame = 0; frame < 90; ++frame) {
+        input().AddMouseMotion(frame < 45 ? 25.f : -25.f, frame % 2 ? 9.f : -9.f);
+        runtime.Frame(kDt);
+    }
+    const Engine::Quaternion after = Engine::Quat::Inverse(eye->rotation()) * gun->rotation();
+    EXPECT_LT(Engine::Quat::Angle(pose, after), 0.5f);
+    EXPECT_LT(glm::distance(place, eye->InverseTransformPoint(gun->position())), 0.002f);
 }
 
 }  // namespace
