@@ -111,7 +111,7 @@ objs.append({"name": "Player", "tag": "Player", "layer": "Player", "transform": 
         # Lights the gun and the hands from the left; too short to reach the ground.
         {"name": "Hands Light", "transform": {"position": [-0.3, 0.12, 0.4]}, "components": [
           {"type": "Light", "lightType": "point", "color": [1, 0.95, 0.88, 1], "intensity": 0.7, "range": 1.5}]},
-        {"name": "Weapons", "transform": {"position": [0.16, -0.235, 0.39]}, "components": [
+        {"name": "Weapons", "transform": {"position": [0.16, -0.235, 0.38]}, "components": [
           {"type": "AudioSource", "playOnAwake": False},
           {"type": "WeaponsManager", "maxWeapons": 5,
            "switchWeapon": "sounds/weapons/weapon_switch.wav", "switchShootingMode": "sounds/weapons/firemode_switch.wav",
