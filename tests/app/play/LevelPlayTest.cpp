@@ -18,6 +18,7 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Random.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -272,6 +273,8 @@ TEST_F(LevelPlayTest, NoLevelStartCostsHealthBeforeACreatureComes) {
     }
 }
 
+constexpr float kPlayerRadius = 0.4f;  // The level's player capsule.
+
 // The gun in hand, its hands left out, as a box of the weapon camera's view (0..1, y up), clipped
 // to the view.
 struct ViewBox {
@@ -329,6 +332,74 @@ TEST_F(LevelPlayTest, EveryGunSitsLowInTheRightOfTheViewAndKeepsStillWhilePaused
     const Engine::Quaternion after = Engine::Quat::Inverse(eye->rotation()) * gun->rotation();
     EXPECT_LT(Engine::Quat::Angle(pose, after), 0.5f);
     EXPECT_LT(glm::distance(place, eye->InverseTransformPoint(gun->position())), 0.002f);
+}
+
+// How far the body of `creature` (its capsule) stays from the player's capsule axis and eye.
+float BodyGap(const GameObject* creature, const GameObject* player, const Engine::Transform* eye) {
+    const auto* body = creature->GetComponent<Engine::CapsuleCollider>();
+    Vector3 axis(0.f);
+    axis[body->direction] = std::max(body->height * 0.5f - body->radius, 0.f);
+    const Engine::Transform* at = creature->transform();
+    const Vector3 a = at->TransformPoint(body->center - axis);
+    const Vector3 b = at->TransformPoint(body->center + axis);
+    const auto gapTo = [&](Vector3 p) {
+        const Vector3 ab = b - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.f, 1.f);
+        return glm::distance(p, a + ab * t) - body->radius;
+    };
+    float gap = gapTo(eye->position()) + kPlayerRadius;
+    for (const float up : {0.4f, 0.8f, 1.2f, 1.6f})
+        gap = std::min(gap, gapTo(player->transform()->position() + Vector3(0.f, up, 0.f)));
+    return gap - kPlayerRadius;
+}
+
+TEST_F(LevelPlayTest, NoBiterComesInsideThePlayerOrTheEye) {
+    Start(1);
+    Run(1.f);
+    const auto& species = Manager()->GetComponent<Quorvane::RandomObjects>()->F_objectToPlace;
+    for (const auto& kind : species) {
+        SCOPED_TRACE(kind->name);
+        Engine::Transform* eye = GameObject::FindWithTag("MainCamera")->transform();
+        Vector3 ahead = eye->forward();
+        ahead.y = 0.f;
+        ahead = Engine::Vec::Normalized(ahead);
+        GameObject* creature =
+            Engine::Instantiate(kind.Get(), Player()->transform()->position() + ahead * 14.f,
+                                Engine::Quat::LookRotation(-ahead, Vector3(0, 1, 0)));
+        creature->tag = "Untagged";   // Not a wave's creature: the spawner leaves it alone.
+        Health()->SetImmortal(true);  // It may bite all it likes.
+        float closest = 1e9f;
+        for (int frame = 0; frame < 900; ++frame) {
+            if (frame == 450)
+                input().PressKey(KeyCode::W);  // Then the player walks into it.
+            runtime.Frame(kDt);
+            closest = std::min(closest, BodyGap(creature, Player(), eye));
+        }
+        input().ReleaseKey(KeyCode::W);
+        EXPECT_GT(closest, 0.f) << "its body stays out of the player";
+        EXPECT_LT(closest, 2.5f) << "it came to bite";
+        Engine::DestroyImmediate(creature);
+        Run(0.2f);
+    }
+}
+
+TEST_F(LevelPlayTest, ThePlayerStopsAtAPinesBoughsNotInsideThem) {
+    Start(1);
+    Run(1.f);
+    GameObject* pine = GameObject::Find("Prop1");
+    ASSERT_NE(pine, nullptr);
+    Engine::Transform* eye = GameObject::FindWithTag("MainCamera")->transform();
+    Vector3 ahead = eye->forward();
+    ahead.y = 0.f;
+    ahead = Engine::Vec::Normalized(ahead);
+    const Vector3 trunk = pine->transform()->position();
+    Player()->transform()->SetPosition(trunk - ahead * 7.f + Vector3(0.f, 3.f, 0.f));
+    Run(1.f);
+    Walk(3.f);
+    Vector3 gap = eye->position() - trunk;
+    gap.y = 0.f;
+    // The lowest tier of boughs reaches 1.3 of the tree's scale out at eye height.
+    EXPECT_GT(glm::length(gap), 1.3f * pine->transform()->localScale().x);
 }
 
 }  // namespace
