@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/KillTally.h"
 #include "app/TouchControlsOverlay.h"
+#include "app/TouchPlayScope.h"
 #include "app/UiInputFeed.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -61,7 +62,8 @@ private:
     Engine::UISystem ui;
     Engine::UIOverlayBridge uiBridge{ui};
     UiInputFeed uiInput;
-    TouchControlsOverlay touchOverlay{input.touch()};
+    TouchControlsOverlay touchOverlay{input.touch(), ui.font(true)};
+    TouchPlayScope touchScope{input};
     AutoplayBot bot{input};
     KillTally kills;
     Engine::PrefsFrameCommit prefsCommit;

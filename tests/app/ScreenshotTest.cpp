@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,16 +30,25 @@ float Brightness(const Engine::Texture& t, int x, int y) {
     return (p[0] + p[1] + p[2]) / (3.f * 255.f);
 }
 
-TEST(WindowedRunTest, TheTouchControlsShowOverTheSceneWithTouch) {
+// The mean step in brightness from column x - 1 to column x down the whole picture: picture content
+// comes and goes, a seam (one half drawn lighter than the other) stays.
+float ColumnStep(const Engine::Texture& t, int x) {
+    float sum = 0.f;
+    for (int y = 0; y < t.height; ++y)
+        sum += Brightness(t, x, y) - Brightness(t, x - 1, y);
+    return sum / static_cast<float>(t.height) * 255.f;
+}
+
+TEST(WindowedRunTest, TheTouchControlsShowInTheLevelWithTouchAndNotInTheStartScene) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quorvane_touch_shot";
     std::filesystem::create_directories(dir);
-    const std::string common =
-        "--scene-file scenes/showcase.json --frames 20 --prefs " + (dir / "p.sqlite3").string();
-    Engine::Texture plain, touch;
-    ASSERT_TRUE(ShotUnderXvfb(common, (dir / "plain.png").string(), plain));
-    ASSERT_TRUE(ShotUnderXvfb(common + " --touch", (dir / "touch.png").string(), touch));
+    const std::string level =
+        "--scene 2 --level 1 --seed 7 --dt 0.0166667 --frames 30 --prefs " + (dir / "p.sqlite3").string();
+    Engine::Texture plain, touch, start, startTouch;
+    ASSERT_TRUE(ShotUnderXvfb(level, (dir / "plain.png").string(), plain));
+    ASSERT_TRUE(ShotUnderXvfb(level + " --touch", (dir / "touch.png").string(), touch));
     ASSERT_EQ(plain.width, 1280);
     ASSERT_EQ(touch.width, 1280);
     // Somewhere in the lower left quarter the move stick lightens the picture; the top middle is untouched.
@@ -48,6 +59,16 @@ TEST(WindowedRunTest, TheTouchControlsShowOverTheSceneWithTouch) {
     }
     EXPECT_GT(most, 0.15f);
     EXPECT_NEAR(Brightness(touch, 640, 200), Brightness(plain, 640, 200), 0.02f);
+    // No seam down the middle, with or without the controls.
+    EXPECT_LT(std::abs(ColumnStep(plain, 640)), 0.5f);
+    EXPECT_LT(std::abs(ColumnStep(touch, 640)), 0.5f);
+
+    // The start scene keeps its picture: no control over it.
+    const std::string begin = "--frames 30 --prefs " + (dir / "s.sqlite3").string();
+    ASSERT_TRUE(ShotUnderXvfb(begin, (dir / "start.png").string(), start));
+    ASSERT_TRUE(ShotUnderXvfb(begin + " --touch", (dir / "start_touch.png").string(), startTouch));
+    ASSERT_EQ(start.pixels.size(), startTouch.pixels.size());
+    EXPECT_TRUE(start.pixels == startTouch.pixels);
     std::filesystem::remove_all(dir);
 }
 
@@ -72,7 +93,8 @@ TEST(WindowedRunTest, AWindowOnAFixedStepPlaysTheLevelFrameForFrameAsHeadlessDoe
     ASSERT_TRUE(window.is_object() && alone.is_object());
     EXPECT_EQ(window["stateHash"], alone["stateHash"]);
     EXPECT_EQ(window["level"], alone["level"]);
-    // The level drawn: sky along the top edge (the bot may face a hill), a lit ground under the bottom middle.
+    // The level drawn: sky along the top edge (the bot may face a hill), a lit ground under the bottom
+    // middle.
     const uint8_t* sky = &shot.pixels[(static_cast<size_t>(10) * 1280 + 800) * 4];
     EXPECT_GT(sky[2], sky[0]) << "blue sky at the top";
     EXPECT_GT(Brightness(shot, 400, 600), 0.15f) << "lit ground at the bottom";

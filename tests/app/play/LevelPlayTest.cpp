@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/TouchControls.h"
 #include "engine/io/AssetPaths.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/math/Quat.h"
@@ -22,7 +24,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/creatures/RadarSystem_New.h"
 #include "game/creatures/playdeadanim.h"
 #include "game/frontend/MainMenu.h"
 #include "game/kit/input/GNLInputManager.h"
@@ -400,6 +404,35 @@ TEST_F(LevelPlayTest, ThePlayerStopsAtAPinesBoughsNotInsideThem) {
     gap.y = 0.f;
     // The lowest tier of boughs reaches 1.3 of the tree's scale out at eye height.
     EXPECT_GT(glm::length(gap), 1.3f * pine->transform()->localScale().x);
+}
+
+TEST_F(LevelPlayTest, TheTouchControlsKeepClearOfTheHudAndTheRadar) {
+    Start(1);
+    Run(0.5f);
+    const Engine::TouchControls& touch = input().touch();
+    ASSERT_TRUE(touch.playing()) << "the level has a player to steer";
+    // Every piece of the HUD a player reads in play, as screen boxes; the radar with its compass ring.
+    std::vector<std::pair<std::string, Engine::UIRect>> hud;
+    std::vector<Engine::Graphic*> shown;
+    GameObject::Find("LevelUI")->GetComponentsInChildren<Engine::Graphic>(shown);
+    for (const Engine::Graphic* g : shown) {
+        const Engine::UIRect r = g->GetComponent<Engine::RectTransform>()->screenRect();
+        if (r.width < 1280.f * 0.5f && r.height < 720.f * 0.5f)  // Not a full-screen flash or panel.
+            hud.emplace_back(g->gameObject()->name, r);
+    }
+    ASSERT_GT(hud.size(), 5u);
+    const auto* radar = Player()->GetComponent<Quorvane::RadarSystem_New>();
+    const float ring = radar->Size * 0.5f + radar->CompassOverhang();
+    hud.emplace_back("Radar",
+                     Engine::UIRect{radar->centre().x - ring, radar->centre().y - ring, 2 * ring, 2 * ring});
+    for (int b = 0; b < touch.buttonCount(); ++b) {
+        const Engine::Vector2 c = touch.buttonCenter(b);
+        const float r = touch.buttonRadius(b);
+        for (const auto& [name, box] : hud) {
+            const Engine::Vector2 nearest = glm::clamp(c, box.min(), box.max());
+            EXPECT_GT(glm::distance(c, nearest), r) << "touch button " << b << " over " << name;
+        }
+    }
 }
 
 }  // namespace
