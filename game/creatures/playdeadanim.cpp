@@ -107,7 +107,9 @@ void playdeadanim::KeepClearOfTarget() {
         return;
     Engine::Vector3 away = transform()->position() - TargetPosition();
     away.y = 0.f;
-    const bool tooClose = glm::dot(away, away) < keepClear * keepClear;
+    // Only where it can bite: a player above it on a slope is still within reach of a step closer.
+    const bool tooClose =
+        glm::dot(away, away) < keepClear * keepClear && DistanceToTarget() <= static_cast<float>(attackDist);
     if (tooClose == heldForRoom)
         return;
     heldForRoom = tooClose;

@@ -75,10 +75,6 @@ for i in range(40):
                                 {"type": "MeshRenderer", "mesh": "models/props/%s.gltf" % p,
                                  "materials": [{"name": "Stone" if p.startswith("rock") else "Bark", "vertexColors": True}]},
                                 solid, {"type": "NavMeshSource"}]
-        if p.startswith("pine"):
-            # The lowest boughs hang at eye height: the player stops at their edge, not inside them.
-            placed["children"] = [{"name": "Boughs", "components": [
-                {"type": "CapsuleCollider", "center": [0, 1.6, 0], "radius": 1.5, "height": 3.2}]}]
     objs.append(placed)
 objs.append({"name": "Navigation", "components": [{"type": "NavMeshSurface"}]})
 def footsteps():

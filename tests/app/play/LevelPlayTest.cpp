@@ -387,25 +387,6 @@ TEST_F(LevelPlayTest, NoBiterComesInsideThePlayerOrTheEye) {
     }
 }
 
-TEST_F(LevelPlayTest, ThePlayerStopsAtAPinesBoughsNotInsideThem) {
-    Start(1);
-    Run(1.f);
-    GameObject* pine = GameObject::Find("Prop1");
-    ASSERT_NE(pine, nullptr);
-    Engine::Transform* eye = GameObject::FindWithTag("MainCamera")->transform();
-    Vector3 ahead = eye->forward();
-    ahead.y = 0.f;
-    ahead = Engine::Vec::Normalized(ahead);
-    const Vector3 trunk = pine->transform()->position();
-    Player()->transform()->SetPosition(trunk - ahead * 7.f + Vector3(0.f, 3.f, 0.f));
-    Run(1.f);
-    Walk(3.f);
-    Vector3 gap = eye->position() - trunk;
-    gap.y = 0.f;
-    // The lowest tier of boughs reaches 1.3 of the tree's scale out at eye height.
-    EXPECT_GT(glm::length(gap), 1.3f * pine->transform()->localScale().x);
-}
-
 TEST_F(LevelPlayTest, TheTouchControlsKeepClearOfTheHudAndTheRadar) {
     Start(1);
     Run(0.5f);
