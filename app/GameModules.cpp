@@ -48,6 +48,8 @@ struct ModuleOrder {
     static constexpr int kAudio = 50;
     /// Credits the frame's kills to the weapon in hand, once the game code of the frame is done.
     static constexpr int kKillTally = 999;
+    /// Once a new scene stands: whether it has a player for the touch controls.
+    static constexpr int kTouchScope = 999;
     /// Commits whatever the frame changed.
     static constexpr int kPrefsCommit = 1000;
     /// After the commit, so it says what the commit could not write.
@@ -127,6 +129,7 @@ GameModules::GameModules(Engine::Runtime& rt, const Options& o)
         {&animations, ModuleOrder::kAnimation},
         {audio.get(), ModuleOrder::kAudio},
         {&kills, ModuleOrder::kKillTally},
+        {&touchScope, ModuleOrder::kTouchScope},
         {&prefsCommit, ModuleOrder::kPrefsCommit},
         {&unsavedNotice, ModuleOrder::kUnsavedNotice},
     };

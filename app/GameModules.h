@@ -9,6 +9,7 @@
 #include "app/KillTally.h"
 #include "app/MenuBot.h"
 #include "app/TouchControlsOverlay.h"
+#include "app/TouchPlayScope.h"
 #include "app/UiInputFeed.h"
 #include "app/UnsavedProgressNotice.h"
 #include "engine/anim/AnimationSystem.h"
@@ -64,7 +65,8 @@ private:
     Engine::UISystem ui;
     Engine::UIOverlayBridge uiBridge{ui};
     UiInputFeed uiInput;
-    TouchControlsOverlay touchOverlay{input.touch()};
+    TouchControlsOverlay touchOverlay{input.touch(), ui.font(true)};
+    TouchPlayScope touchScope{input};
     AutoplayBot bot{input};
     MenuBot frontBot{input};
     KillTally kills;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/TouchControls.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
 #include "game/frontend/MainMenu.h"
 
 namespace Quorvane {
@@ -37,8 +38,8 @@ std::shared_ptr<Engine::Texture> MakeRound(int size, float ringWidth) {
 
 }  // namespace
 
-TouchControlsOverlay::TouchControlsOverlay(Engine::TouchControls& c)
-    : controls(c), disc(MakeRound(128, 0.f)), ring(MakeRound(128, 0.12f)), panel(MakeRound(8, 0.f)) {
+TouchControlsOverlay::TouchControlsOverlay(Engine::TouchControls& c, Engine::Font& f)
+    : controls(c), font(f), disc(MakeRound(128, 0.f)), ring(MakeRound(128, 0.12f)), panel(MakeRound(8, 0.f)) {
     panel->pixels.assign(panel->pixels.size(), 255);
     panel->MarkChanged();
 }
@@ -55,6 +56,8 @@ void TouchControlsOverlay::DrawOverlay(Engine::OverlayBatch& batch) {
         return;
     for (const Engine::TouchShape& s : controls.DrawList()) {
         const float alpha = std::clamp(s.alpha * (s.pressed ? 1.6f : 1.f), 0.f, 1.f);
+        if (alpha <= 0.f)
+            continue;
         const Engine::ScreenRect rect{s.center.x - s.size.x * 0.5f, s.center.y - s.size.y * 0.5f, s.size.x,
                                       s.size.y};
         const bool knob = s.role == Engine::TouchShape::Role::StickKnob;
@@ -65,6 +68,34 @@ void TouchControlsOverlay::DrawOverlay(Engine::OverlayBatch& batch) {
         } else {
             batch.DrawQuad(rect, knob || s.pressed ? disc : ring, tint);
         }
+        if (s.role == Engine::TouchShape::Role::Button && !s.label.empty())
+            DrawLabel(batch, s, std::min(1.f, alpha * 2.f));
+    }
+}
+
+void TouchControlsOverlay::DrawLabel(Engine::OverlayBatch& batch, const Engine::TouchShape& button,
+                                     float alpha) {
+    // Sized to the circle, then smaller if a long word would not fit across it.
+    const float room = button.size.x * 0.9f;
+    int pixels = static_cast<int>(button.size.x * 0.3f);
+    const Engine::Font::Atlas* atlas = font.GetAtlas(pixels);
+    if (!atlas)
+        return;
+    layout.Build(*atlas, button.label, room, button.size.y, Engine::TextAnchor::MiddleCenter, false, 1.f);
+    if (layout.width() > room) {
+        pixels = static_cast<int>(static_cast<float>(atlas->pixelSize) * room / layout.width());
+        atlas = font.GetAtlas(pixels);
+        if (!atlas)
+            return;
+        layout.Build(*atlas, button.label, room, button.size.y, Engine::TextAnchor::MiddleCenter, false, 1.f);
+    }
+    const Engine::Vector2 origin(std::round(button.center.x - room * 0.5f),
+                                 std::round(button.center.y - button.size.y * 0.5f));
+    for (const Engine::TextLayout::PlacedGlyph& g : layout.glyphs()) {
+        // The overlay's v runs up from the image's bottom row; the atlas's runs down from the top.
+        const Engine::Vector4 uv(g.uvMin.x, 1.f - g.uvMax.y, g.uvMax.x - g.uvMin.x, g.uvMax.y - g.uvMin.y);
+        batch.DrawQuad({origin.x + g.min.x, origin.y + g.min.y, g.max.x - g.min.x, g.max.y - g.min.y},
+                       atlas->texture, Engine::Vector4(1.f, 1.f, 1.f, alpha), uv);
     }
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Takes the game's pictures under a virtual display into docs/screenshots (or $1): each gun in
-# hand, down the sights, a hit with blood, shot marks on the ground, the level in play and both
+# hand, down the sights, a hit with blood, shot marks on the ground, the level in play (also with the touch controls) and both
 # result panels, the level's help text, and the menu: main panel, the shop on a locked gun, the
 # no-coin alert, each level page, the quit panel and the rating dialog, each landscape from the
 # player's eye and from a hill, and the herd, the pursuer and the raider seen from beside them.
@@ -96,8 +96,9 @@ shoot hit_blood "$WORK/shotgun.db" --replay "$WORK/shotgun_zoom.rec" --frames 74
 edit "$WORK/shotgun.rec" "$WORK/shotgun_ground.rec" 711 ground
 shoot hit_marks "$WORK/shotgun.db" --replay "$WORK/shotgun_ground.rec" --frames 776
 
-# Whole levels: in play, won by the bot, lost by a player who never moves.
+# Whole levels: in play, with the touch controls, won by the bot, lost by a player who never moves.
 shoot level_in_play "$WORK/pistol.db" --autoplay --frames 1200
+shoot level_touch "$WORK/pistol.db" --touch --frames 240
 store "$WORK/won.db" 2
 shoot level_won "$WORK/won.db" --autoplay --stop-on-outcome --seconds 600
 store "$WORK/lost.db" 2

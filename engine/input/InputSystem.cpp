@@ -227,6 +227,13 @@ void InputSystem::ReleaseAll() {
         pad = {};
 }
 
+void InputSystem::SetTouchInPlay(bool inPlay) {
+    releasedScratch.clear();
+    touchControls.SetInPlay(inPlay, releasedScratch);
+    for (int b : releasedScratch)
+        Release(kFirstTouchSlot + b);
+}
+
 void InputSystem::SetScreen(int width, int height, float dpi) {
     screen = Vector2(static_cast<float>(width), static_cast<float>(height));
     touchControls.Layout(width, height, dpi);

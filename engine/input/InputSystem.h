@@ -62,6 +62,8 @@ public:
     void FingerMove(int64_t finger, float x, float y);
     void FingerUp(int64_t finger);
     void ReleaseAll();  ///< Focus lost: every held control lets go.
+    // Shows the touch controls and lets them take fingers only while the game is in play.
+    void SetTouchInPlay(bool inPlay);
 
     void SetScreen(int width, int height, float dpi);
     TouchControls& touch() { return touchControls; }

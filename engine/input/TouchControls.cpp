@@ -48,8 +48,18 @@ TouchControls::Finger* TouchControls::FindFinger(int64_t id) {
     return nullptr;
 }
 
+void TouchControls::SetInPlay(bool value, std::vector<int>& released) {
+    if (inPlay == value)
+        return;
+    if (!value)
+        ReleaseAll(released);
+    inPlay = value;
+}
+
 int TouchControls::FingerDown(int64_t id, Vector2 p) {
     touchSeen = true;
+    if (!inPlay)
+        return -1;
     if (FindFinger(id))
         FingerUp(id);
     Finger* slot = nullptr;
@@ -155,14 +165,16 @@ const std::vector<TouchShape>& TouchControls::DrawList() {
     const bool lookHeld =
         std::any_of(fingers.begin(), fingers.end(), [](const Finger& f) { return f.role == Role::Look; });
 
-    TouchShape pad;
-    pad.kind = TouchShape::Kind::Rect;
-    pad.role = TouchShape::Role::LookPad;
-    pad.center = Vector2(screen.x * 0.75f, screen.y * 0.5f);
-    pad.size = Vector2(screen.x * 0.5f, screen.y);
-    pad.alpha = settings->lookPadAlpha;
-    pad.pressed = lookHeld;
-    shapes.push_back(pad);
+    if (settings->lookPadAlpha > 0.f) {
+        TouchShape pad;
+        pad.kind = TouchShape::Kind::Rect;
+        pad.role = TouchShape::Role::LookPad;
+        pad.center = Vector2(screen.x * 0.75f, screen.y * 0.5f);
+        pad.size = Vector2(screen.x * 0.5f, screen.y);
+        pad.alpha = settings->lookPadAlpha;
+        pad.pressed = lookHeld;
+        shapes.push_back(pad);
+    }
 
     const Vector2 base = stickHeld ? stickOrigin : stickRest;
     TouchShape ring;

@@ -35,9 +35,13 @@ public:
     // Places every control for a screen of `width` × `height` pixels at `dpi` (96 when unknown).
     void Layout(int width, int height, float dpi);
 
-    // Drawn when forced on (--touch) or once a finger has touched the screen.
-    bool visible() const { return forced || touchSeen; }
+    // Drawn where the player plays, when forced on (--touch) or once a finger has touched the screen.
+    bool visible() const { return inPlay && (forced || touchSeen); }
     void SetForced(bool value) { forced = value; }
+    // Off (a menu), no control is drawn or takes a finger: touches go to the screen's own buttons.
+    // Switching off lifts every finger; the buttons released are appended to `released`.
+    void SetInPlay(bool value, std::vector<int>& released);
+    bool playing() const { return inPlay; }
 
     // Finger events in pixels from the top-left; each returns the button pressed or released, or -1.
     int FingerDown(int64_t finger, Vector2 pixels);
@@ -61,7 +65,8 @@ public:
     float pixelsPerMm() const { return ppm; }
     Vector2 screenSize() const { return screen; }
 
-    // What a renderer draws this frame: the look pad, the stick, then the buttons. Empty when hidden.
+    // What a renderer draws this frame: the look pad (when tinted), the stick, then the buttons. Empty
+    // when hidden.
     const std::vector<TouchShape>& DrawList();
 
 private:
@@ -95,6 +100,7 @@ private:
     float stickRadius = 0.f;
     bool forced = false;
     bool touchSeen = false;
+    bool inPlay = true;
 };
 
 }  // namespace Engine

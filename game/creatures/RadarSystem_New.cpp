@@ -18,8 +18,10 @@ constexpr float kScannerStep = 0.75f;
 void RadarSystem_New::Start() {
     const float w = static_cast<float>(Engine::Screen::width());
     const float h = static_cast<float>(Engine::Screen::height());
-    PositionOffset = Engine::Vector2(w * 0.01f, h * 0.05f);
     Size = w * 0.15f;
+    // Room at the screen's edge for the compass ring around the square.
+    const float ring = CompassOverhang();
+    PositionOffset = Engine::Vector2(w * 0.01f + ring, std::max(h * 0.05f, h * 0.01f + ring));
     Player = Engine::GameObject::FindWithTag("Player");
 }
 
@@ -88,9 +90,8 @@ void RadarSystem_New::OnGUI() {
     Engine::GUIUtility::RotateAroundPivot(yaw, c);
 
     if (NavCompass) {
-        const float cw = static_cast<float>(NavCompass->width);
-        const float ch = static_cast<float>(NavCompass->height);
-        Engine::GUI::DrawTexture({c.x - cw / 2.f, c.y - ch / 2.f, cw, ch}, NavCompass);
+        const float side = Size + 2.f * CompassOverhang();
+        Engine::GUI::DrawTexture({c.x - side / 2.f, c.y - side / 2.f, side, side}, NavCompass);
     }
 
     pivotPoint = c;

@@ -61,6 +61,9 @@ public:
     // Where a world position lands on the screen, the player at the square's centre.
     Engine::Vector2 ConvertToNavPosition(Engine::Vector3 position) const;
     Engine::Vector2 centre() const { return inposition + Engine::Vector2(Size * 0.5f, Size * 0.5f); }
+    // How far the compass ring, drawn around the square and scaled with it, reaches past each side.
+    float CompassOverhang() const { return Size * (kCompassSpan - 1.f) * 0.5f; }
+    static constexpr float kCompassSpan = 1.3f;  ///< The ring's side over the square's.
 
     static void Describe(Engine::TypeInfo<RadarSystem_New>& t);
 

@@ -1,5 +1,7 @@
 #include "game/creatures/playdeadanim.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/anim/Animation.h"
@@ -10,6 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/math/Quat.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/prefs/Prefs.h"
@@ -50,6 +54,7 @@ void playdeadanim::Start() {
         dest = RandomDestination();
     if (target)
         targetHealth = Engine::Ref<Gunline::IHealth>(target->GetComponent<Gunline::IHealth>());
+    keepClear = ClearanceFromTarget();
     if (!nav)
         nav = GetComponent<Engine::NavMeshAgent>();
     if (transform()->childCount() > 0)
@@ -91,6 +96,7 @@ void playdeadanim::Update() {
     }
     nav->SetDestination(dest);
     KickUpDust();
+    KeepClearOfTarget();
 }
 
 void playdeadanim::KickUpDust() {
@@ -104,6 +110,33 @@ void playdeadanim::KickUpDust() {
         runDust->Stop();
 }
 
+float playdeadanim::ClearanceFromTarget() const {
+    // The body's reach from the origin, whichever way it faces, plus the player's own room.
+    constexpr float kMargin = 0.1f;  // A bite's lunge reaches a little past the body.
+    const auto* body = GetComponent<Engine::CapsuleCollider>();
+    const auto* player = target ? target->GetComponent<Engine::CharacterController>() : nullptr;
+    if (!body || !player)
+        return 0.f;
+    const float along = body->direction == 1 ? body->radius : std::max(body->height * 0.5f, body->radius);
+    return std::hypot(body->center.x, body->center.z) + along + player->radius + kMargin;
+}
+
+void playdeadanim::KeepClearOfTarget() {
+    // Halts short of the player instead of walking its body into the player's view; the player's own
+    // capsule then stops at the dinosaur's.
+    if (!nav || !target || keepClear <= 0.f || isdead)
+        return;
+    Engine::Vector3 away = transform()->position() - TargetPosition();
+    away.y = 0.f;
+    // Only where it can bite: a player above it on a slope is still within reach of a step closer.
+    const bool tooClose =
+        glm::dot(away, away) < keepClear * keepClear && DistanceToTarget() <= static_cast<float>(attackDist);
+    if (tooClose == heldForRoom)
+        return;
+    heldForRoom = tooClose;
+    nav->isStopped = tooClose;
+}
+
 void playdeadanim::Steer() {
     const bool alive = !isdead;
     if (DistanceToTarget() <= kNoticeRange && !isRayHit && alive) {
@@ -115,10 +148,11 @@ void playdeadanim::Steer() {
             calls.Notice(noticeSnd, transform()->position());
             if (DistanceToTarget() <= static_cast<float>(attackDist) && !isAttack) {
                 nav->updateRotation = false;
-                nav->stoppingDistance = static_cast<float>(stopDistance);
+                nav->stoppingDistance = std::max(static_cast<float>(stopDistance), keepClear);
                 Engine::Vector3 toTarget = TargetPosition() - transform()->position();
                 toTarget.y = 0.f;  // Turn on the spot; a player higher up does not tilt the body.
-                if (glm::dot(toTarget, toTarget) > 1e-6f) {
+                // Not while it stands too close: its long body would swing through the player.
+                if (!heldForRoom && glm::dot(toTarget, toTarget) > 1e-6f) {
                     const Engine::Quaternion look = Engine::Quat::LookRotation(toTarget);
                     transform()->SetRotation(Engine::Quat::RotateTowards(
                         transform()->rotation(), look, 2.f * static_cast<float>(Engine::Time::time)));

@@ -89,6 +89,11 @@ private:
     enum class Loop { None, Walk, Run, Idle };
 
     void Steer();
+    float ClearanceFromTarget() const;
+    void KeepClearOfTarget();
+
+    float keepClear = 0.f;     ///< Nearest its origin comes to the player's, units; 0 without a body.
+    bool heldForRoom = false;  ///< Halted by KeepClearOfTarget, which lets it go again.
     void SlowWalk();
     void CrossFadeLoop(Loop loop);
     void KickUpDust();

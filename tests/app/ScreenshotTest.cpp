@@ -2,10 +2,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/reflect/Json.h"
 #include "engine/render/ImageFile.h"
@@ -29,16 +31,26 @@ float Brightness(const Engine::Texture& t, int x, int y) {
     return (p[0] + p[1] + p[2]) / (3.f * 255.f);
 }
 
-TEST(WindowedRunTest, TheTouchControlsShowOverTheSceneWithTouch) {
+// The median step in brightness from column x - 1 to column x down the whole picture, in 1/255: an
+// edge of the picture's content crosses some rows, a seam (one half drawn lighter) every row.
+float ColumnStep(const Engine::Texture& t, int x) {
+    std::vector<float> steps;
+    for (int y = 0; y < t.height; ++y)
+        steps.push_back(Brightness(t, x, y) - Brightness(t, x - 1, y));
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() / 2), steps.end());
+    return steps[steps.size() / 2] * 255.f;
+}
+
+TEST(WindowedRunTest, TheTouchControlsShowInTheLevelWithTouchAndNotInTheStartScene) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quorvane_touch_shot";
     std::filesystem::create_directories(dir);
-    const std::string common =
-        "--scene-file scenes/showcase.json --frames 20 --prefs " + (dir / "p.sqlite3").string();
-    Engine::Texture plain, touch;
-    ASSERT_TRUE(ShotUnderXvfb(common, (dir / "plain.png").string(), plain));
-    ASSERT_TRUE(ShotUnderXvfb(common + " --touch", (dir / "touch.png").string(), touch));
+    const std::string level =
+        "--scene 2 --level 1 --seed 7 --dt 0.0166667 --frames 30 --prefs " + (dir / "p.sqlite3").string();
+    Engine::Texture plain, touch, start, startTouch;
+    ASSERT_TRUE(ShotUnderXvfb(level, (dir / "plain.png").string(), plain));
+    ASSERT_TRUE(ShotUnderXvfb(level + " --touch", (dir / "touch.png").string(), touch));
     ASSERT_EQ(plain.width, 1280);
     ASSERT_EQ(touch.width, 1280);
     // Somewhere in the lower left quarter the move stick lightens the picture; the top middle is untouched.
@@ -49,6 +61,16 @@ TEST(WindowedRunTest, TheTouchControlsShowOverTheSceneWithTouch) {
     }
     EXPECT_GT(most, 0.15f);
     EXPECT_NEAR(Brightness(touch, 640, 200), Brightness(plain, 640, 200), 0.02f);
+    // No seam down the middle, with or without the controls.
+    EXPECT_LT(std::abs(ColumnStep(plain, 640)), 0.5f);
+    EXPECT_LT(std::abs(ColumnStep(touch, 640)), 0.5f);
+
+    // The start scene keeps its picture: no control over it.
+    const std::string begin = "--dt 0.0166667 --frames 30 --prefs " + (dir / "s.sqlite3").string();
+    ASSERT_TRUE(ShotUnderXvfb(begin, (dir / "start.png").string(), start));
+    ASSERT_TRUE(ShotUnderXvfb(begin + " --touch", (dir / "start_touch.png").string(), startTouch));
+    ASSERT_EQ(start.pixels.size(), startTouch.pixels.size());
+    EXPECT_TRUE(start.pixels == startTouch.pixels);
     std::filesystem::remove_all(dir);
 }
 

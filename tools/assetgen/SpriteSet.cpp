@@ -203,17 +203,21 @@ void Radar(OutputTree& out) {
     back.Circle(128.f, 128.f, 5.f, kWhite);
     Save(out, "sprites/radar/background.png", back);
 
+    // Drawn 1.3 times the disc's size around it: ticks just outside the disc's rim (radius 97 here) and
+    // the letters beyond them, where no tick crosses a letter.
     Image compass(256, 256);
     for (int i = 0; i < 36; ++i) {
+        if (i % 9 == 0)
+            continue;  // A letter stands there.
         const float a = static_cast<float>(i) * kPi / 18.f;
-        const float inner = i % 9 == 0 ? 104.f : 114.f;
-        compass.Line(128.f + std::sin(a) * inner, 128.f - std::cos(a) * inner, 128.f + std::sin(a) * 124.f,
-                     128.f - std::cos(a) * 124.f, i % 9 == 0 ? 3.f : 1.5f, Alpha(kWhite, 0.85f));
+        const float outer = i % 3 == 0 ? 112.f : 108.f;
+        compass.Line(128.f + std::sin(a) * 100.f, 128.f - std::cos(a) * 100.f, 128.f + std::sin(a) * outer,
+                     128.f - std::cos(a) * outer, i % 3 == 0 ? 2.5f : 1.5f, Alpha(kWhite, 0.85f));
     }
-    Letter(compass, 'N', 128.f, 20.f, 26.f, kAmber);
-    Letter(compass, 'E', 236.f, 128.f, 22.f, kWhite);
-    Letter(compass, 'S', 128.f, 236.f, 22.f, kWhite);
-    Letter(compass, 'W', 20.f, 128.f, 22.f, kWhite);
+    Letter(compass, 'N', 128.f, 14.f, 24.f, kAmber);
+    Letter(compass, 'E', 242.f, 128.f, 20.f, kWhite);
+    Letter(compass, 'S', 128.f, 242.f, 20.f, kWhite);
+    Letter(compass, 'W', 14.f, 128.f, 20.f, kWhite);
     Save(out, "sprites/radar/compass.png", compass);
 
     // The beam is drawn from the radar centre outward (its top-left corner on the centre): bright along

@@ -15,15 +15,16 @@ namespace {
 using namespace Envelope;
 using Engine::Vector2;
 
-const Vector3 kSteel{0.20f, 0.21f, 0.23f};
-const Vector3 kDarkSteel{0.11f, 0.11f, 0.12f};
-const Vector3 kPolymer{0.14f, 0.14f, 0.15f};
-const Vector3 kTan{0.55f, 0.47f, 0.33f};
-const Vector3 kWood{0.46f, 0.28f, 0.14f};
+// Light enough to read under the level's ambient light: a darker gun shows as black blocks.
+const Vector3 kSteel{0.42f, 0.44f, 0.47f};
+const Vector3 kDarkSteel{0.27f, 0.28f, 0.3f};
+const Vector3 kPolymer{0.31f, 0.31f, 0.33f};
+const Vector3 kTan{0.62f, 0.53f, 0.38f};
+const Vector3 kWood{0.56f, 0.35f, 0.18f};
 const Vector3 kBrass{0.80f, 0.62f, 0.26f};
-const Vector3 kGlove{0.16f, 0.15f, 0.13f};
-const Vector3 kSleeve{0.28f, 0.32f, 0.22f};
-const Vector3 kSkin{0.80f, 0.60f, 0.46f};
+const Vector3 kSleeve{0.36f, 0.42f, 0.28f};
+const Vector3 kCuff{0.3f, 0.34f, 0.24f};
+const Vector3 kSkin{0.7f, 0.5f, 0.38f};
 const Vector3 kBlade{0.72f, 0.74f, 0.76f};
 const Vector3 kRed{0.70f, 0.14f, 0.10f};
 
@@ -50,7 +51,7 @@ Weapon Start(const std::string& file, const std::string& rootName) {
     return w;
 }
 
-// Gloved hands and sleeves reaching in from below the camera.
+// Bare hands and sleeves reaching in from below the camera.
 void Hands(Weapon& w, Vector3 rightGrip, bool twoHanded, Vector3 leftGrip) {
     const int hands = w.Part("Hands", {0.f, 0.f, 0.f});
     MeshBuilder m = w.Mesh(hands);
@@ -59,9 +60,11 @@ void Hands(Weapon& w, Vector3 rightGrip, bool twoHanded, Vector3 leftGrip) {
         const Vector3 elbow = wrist + Vector3(side * 0.1f, -0.18f, -0.32f);
         m.Paint(kSleeve, Shade(kSleeve, 0.7f));
         m.Segment(elbow, wrist + Vector3(0.f, -0.01f, -0.03f), 0.09f, 0.09f, 0.065f, 0.06f);
-        m.Paint(kSkin);
-        m.Segment(wrist + Vector3(0.f, -0.01f, -0.035f), wrist, 0.055f, 0.05f, 0.05f, 0.045f);
-        m.Paint(kGlove, Shade(kGlove, 0.8f));
+        m.Paint(kCuff);
+        m.Segment(wrist + Vector3(0.f, -0.01f, -0.035f), wrist + Vector3(0.f, -0.005f, -0.02f), 0.07f, 0.065f,
+                  0.06f, 0.055f);
+        m.Paint(kSkin, Shade(kSkin, 0.85f));
+        m.Segment(wrist + Vector3(0.f, -0.005f, -0.02f), wrist, 0.05f, 0.045f, 0.045f, 0.04f);
         m.Box(grip + Vector3(side * 0.02f, -0.02f, -0.02f), {0.05f, 0.07f, 0.06f});
         m.Box(grip + Vector3(-side * 0.005f, 0.005f, 0.015f), {0.06f, 0.025f, 0.03f});
     };

@@ -81,9 +81,12 @@ objs.append({"name": "Player", "tag": "Player", "layer": "Player", "transform": 
        {"type": "AudioListener"}, {"type": "AudioSource", "playOnAwake": False},
        {"type": "PlayerCamera", "hitMask": 1, "m_secondCamera": {"ref": "./Weapon Camera"}},
        {"type": "CameraHeadBob"}],
-     "children": [{"name": "Weapon Camera", "components": [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.01,
+     "children": [{"name": "Weapon Camera", "components": [{"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.01,
         "farClipPlane": 10, "depth": 1, "clearFlags": 2, "cullingMask": 1 << 10}], "children": [
-        {"name": "Weapons", "transform": {"position": [0.14, -0.17, 0.34]}, "components": [
+        # Lights the gun and the hands from the left; too short to reach the ground.
+        {"name": "Hands Light", "transform": {"position": [-0.3, 0.12, 0.4]}, "components": [
+          {"type": "Light", "lightType": "point", "color": [1, 0.95, 0.88, 1], "intensity": 0.7, "range": 1.5}]},
+        {"name": "Weapons", "transform": {"position": [0.16, -0.235, 0.38]}, "components": [
           {"type": "AudioSource", "playOnAwake": False},
           {"type": "WeaponsManager", "maxWeapons": 5,
            "switchWeapon": "sounds/weapons/weapon_switch.wav", "switchShootingMode": "sounds/weapons/firemode_switch.wav",

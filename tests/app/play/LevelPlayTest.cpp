@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameModules.h"
@@ -12,13 +15,19 @@
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/TouchControls.h"
 #include "engine/io/AssetPaths.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Random.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/creatures/RadarSystem_New.h"
 #include "game/creatures/playdeadanim.h"
 #include "game/frontend/MainMenu.h"
 #include "game/kit/input/GNLInputManager.h"
@@ -26,6 +35,7 @@
 #include "game/kit/player/FirstPersonController.h"
 #include "game/kit/player/IHealth.h"
 #include "game/kit/player/Pickup.h"
+#include "game/kit/player/PlayerCamera.h"
 #include "game/kit/weapons/WeaponsManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/RandomObjects.h"
@@ -45,7 +55,7 @@ constexpr float kDt = 1.f / 60.f;
 // the input layer as a keyboard and a mouse would give it.
 class LevelPlayTest : public ::testing::Test {
 protected:
-    void Start(int level, uint64_t seed = 7, bool autoplay = false) {
+    void Start(int level, uint64_t seed = 7, bool autoplay = false, bool everyGun = false) {
         Engine::AssetPaths::SetRoots({QUORVANE_ASSETS, QUORVANE_GENERATED_ASSETS});
         const std::filesystem::path store =
             std::filesystem::path(::testing::TempDir()) / "quorvane_play.sqlite3";
@@ -62,6 +72,8 @@ protected:
         modules = std::make_unique<Quorvane::GameModules>(runtime, options);
         ASSERT_TRUE(loader.LoadBuildList());
         Quorvane::FirstRun::Apply();
+        for (int gun = 1; everyGun && gun <= 5; ++gun)
+            Engine::Prefs::SetString(Quorvane::ProgressKeys::BGun(gun), "true");
         Quorvane::MainMenu::currentLevel = level;
         ASSERT_TRUE(runtime.LoadSceneNow(2));
     }
@@ -344,6 +356,145 @@ TEST_F(LevelPlayTest, AHurtBotFetchesTheNearestFirstAidCaseWithTheUseAction) {
     };
     ASSERT_TRUE(RunUntil([&] { return healthTaken() > 0; }, 60.f)) << "the case by its start point";
     EXPECT_GT(Health()->CurrentHealth(), hurt);
+}
+
+constexpr float kPlayerRadius = 0.4f;  // The level's player capsule.
+
+// The gun in hand, its hands left out, as a box of the weapon camera's view (0..1, y up), clipped
+// to the view.
+struct ViewBox {
+    float left = 1.f, right = 0.f, bottom = 1.f, top = 0.f;
+};
+ViewBox GunInView() {
+    ViewBox box;
+    const Engine::Camera* camera = Gunline::PlayerCamera::secondCamera();
+    std::vector<Engine::MeshRenderer*> parts;
+    Gunline::WeaponsManager::weaponGo->GetComponentsInChildren<Engine::MeshRenderer>(parts);
+    for (const Engine::MeshRenderer* part : parts) {
+        if (part->gameObject()->name == "Hands" || !part->gameObject()->activeInHierarchy())
+            continue;
+        const Engine::Transform* at = part->transform();
+        for (const Vector3& vertex : part->mesh->vertices) {
+            const Vector3 v = camera->WorldToViewportPoint(at->TransformPoint(vertex));
+            if (v.z < camera->nearClipPlane)
+                continue;  // Behind the eye: a stock against the shoulder.
+            box.left = std::min(box.left, std::clamp(v.x, 0.f, 1.f));
+            box.right = std::max(box.right, std::clamp(v.x, 0.f, 1.f));
+            box.bottom = std::min(box.bottom, std::clamp(v.y, 0.f, 1.f));
+            box.top = std::max(box.top, std::clamp(v.y, 0.f, 1.f));
+        }
+    }
+    return box;
+}
+
+TEST_F(LevelPlayTest, EveryGunSitsLowInTheRightOfTheViewAndKeepsStillWhilePaused) {
+    Start(1, 7, false, /*everyGun=*/true);
+    Run(1.5f);
+    for (int gun = 0; gun < 5; ++gun) {
+        const std::string name = Gunline::WeaponsManager::weaponGo->name;
+        SCOPED_TRACE(name);
+        const ViewBox box = GunInView();
+        // A long gun reaches further up towards the crosshair than a pistol or the knife.
+        const bool handGun = name == "Crowbar0" || name == "Pistol1";
+        EXPECT_LE(box.top, handGun ? 0.34f : 0.4f) << "the gun stays low and leaves the sky free";
+        EXPECT_GE((box.left + box.right) * 0.5f, 0.6f) << "held on the right";
+        Tap(KeyCode::Q);
+        Run(1.5f);
+    }
+
+    // Paused, the gun holds its pose whatever the mouse does on the way to the panel's buttons.
+    Engine::Transform* gun = Gunline::WeaponsManager::weaponGo->transform();
+    Engine::Transform* eye = GameObject::FindWithTag("MainCamera")->transform();
+    input().AddMouseMotion(40.f, 0.f);
+    Tap(KeyCode::Escape);
+    ASSERT_TRUE(Active("LevelUI/ResumePanel"));
+    const Engine::Quaternion pose = Engine::Quat::Inverse(eye->rotation()) * gun->rotation();
+    const Vector3 place = eye->InverseTransformPoint(gun->position());
+    for (int frame = 0; frame < 90; ++frame) {
+        input().AddMouseMotion(frame < 45 ? 25.f : -25.f, frame % 2 ? 9.f : -9.f);
+        runtime.Frame(kDt);
+    }
+    const Engine::Quaternion after = Engine::Quat::Inverse(eye->rotation()) * gun->rotation();
+    EXPECT_LT(Engine::Quat::Angle(pose, after), 0.5f);
+    EXPECT_LT(glm::distance(place, eye->InverseTransformPoint(gun->position())), 0.002f);
+}
+
+// How far the body of `creature` (its capsule) stays from the player's capsule axis and eye.
+float BodyGap(const GameObject* creature, const GameObject* player, const Engine::Transform* eye) {
+    const auto* body = creature->GetComponent<Engine::CapsuleCollider>();
+    Vector3 axis(0.f);
+    axis[body->direction] = std::max(body->height * 0.5f - body->radius, 0.f);
+    const Engine::Transform* at = creature->transform();
+    const Vector3 a = at->TransformPoint(body->center - axis);
+    const Vector3 b = at->TransformPoint(body->center + axis);
+    const auto gapTo = [&](Vector3 p) {
+        const Vector3 ab = b - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.f, 1.f);
+        return glm::distance(p, a + ab * t) - body->radius;
+    };
+    float gap = gapTo(eye->position()) + kPlayerRadius;
+    for (const float up : {0.4f, 0.8f, 1.2f, 1.6f})
+        gap = std::min(gap, gapTo(player->transform()->position() + Vector3(0.f, up, 0.f)));
+    return gap - kPlayerRadius;
+}
+
+TEST_F(LevelPlayTest, NoBiterComesInsideThePlayerOrTheEye) {
+    Start(1);
+    Run(1.f);
+    const auto& species = Manager()->GetComponent<Quorvane::RandomObjects>()->F_objectToPlace;
+    for (const auto& kind : species) {
+        SCOPED_TRACE(kind->name);
+        Engine::Transform* eye = GameObject::FindWithTag("MainCamera")->transform();
+        Vector3 ahead = eye->forward();
+        ahead.y = 0.f;
+        ahead = Engine::Vec::Normalized(ahead);
+        GameObject* creature =
+            Engine::Instantiate(kind.Get(), Player()->transform()->position() + ahead * 14.f,
+                                Engine::Quat::LookRotation(-ahead, Vector3(0, 1, 0)));
+        creature->tag = "Untagged";   // Not a wave's creature: the spawner leaves it alone.
+        Health()->SetImmortal(true);  // It may bite all it likes.
+        float closest = 1e9f;
+        for (int frame = 0; frame < 900; ++frame) {
+            if (frame == 450)
+                input().PressKey(KeyCode::W);  // Then the player walks into it.
+            runtime.Frame(kDt);
+            closest = std::min(closest, BodyGap(creature, Player(), eye));
+        }
+        input().ReleaseKey(KeyCode::W);
+        EXPECT_GT(closest, 0.f) << "its body stays out of the player";
+        EXPECT_LT(closest, 2.5f) << "it came to bite";
+        Engine::DestroyImmediate(creature);
+        Run(0.2f);
+    }
+}
+
+TEST_F(LevelPlayTest, TheTouchControlsKeepClearOfTheHudAndTheRadar) {
+    Start(1);
+    Run(0.5f);
+    const Engine::TouchControls& touch = input().touch();
+    ASSERT_TRUE(touch.playing()) << "the level has a player to steer";
+    // Every piece of the HUD a player reads in play, as screen boxes; the radar with its compass ring.
+    std::vector<std::pair<std::string, Engine::UIRect>> hud;
+    std::vector<Engine::Graphic*> shown;
+    GameObject::Find("LevelUI")->GetComponentsInChildren<Engine::Graphic>(shown);
+    for (const Engine::Graphic* g : shown) {
+        const Engine::UIRect r = g->GetComponent<Engine::RectTransform>()->screenRect();
+        if (r.width < 1280.f * 0.5f && r.height < 720.f * 0.5f)  // Not a full-screen flash or panel.
+            hud.emplace_back(g->gameObject()->name, r);
+    }
+    ASSERT_GT(hud.size(), 5u);
+    const auto* radar = Player()->GetComponent<Quorvane::RadarSystem_New>();
+    const float ring = radar->Size * 0.5f + radar->CompassOverhang();
+    hud.emplace_back("Radar",
+                     Engine::UIRect{radar->centre().x - ring, radar->centre().y - ring, 2 * ring, 2 * ring});
+    for (int b = 0; b < touch.buttonCount(); ++b) {
+        const Engine::Vector2 c = touch.buttonCenter(b);
+        const float r = touch.buttonRadius(b);
+        for (const auto& [name, box] : hud) {
+            const Engine::Vector2 nearest = glm::clamp(c, box.min(), box.max());
+            EXPECT_GT(glm::distance(c, nearest), r) << "touch button " << b << " over " << name;
+        }
+    }
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST(TouchControlsTest, ShownWhenForcedOrOnceTouchedAndSemiTransparent) {
     touch.Layout(2340, 1080, 420.f);
     EXPECT_TRUE(touch.DrawList().empty());
     touch.SetForced(true);
-    EXPECT_EQ(touch.DrawList().size(), 3u + 7u) << "look pad, stick base and knob, seven buttons";
+    EXPECT_EQ(touch.DrawList().size(), 2u + 7u)
+        << "stick base and knob, seven buttons; the look pad untinted";
     touch.SetForced(false);
     EXPECT_TRUE(touch.DrawList().empty());
     touch.FingerUp(1);
@@ -84,9 +85,27 @@ TEST(TouchControlsTest, AnOnDemandButtonIsNeitherDrawnNorPressedUntilOffered) {
     EXPECT_EQ(touch.FingerDown(1, touch.buttonCenter(use)), -1);
     touch.FingerUp(1);
     touch.Offer(use, true);
-    EXPECT_EQ(touch.DrawList().size(), 3u + 8u);
+    EXPECT_EQ(touch.DrawList().size(), 2u + 8u);
     EXPECT_EQ(touch.FingerDown(2, touch.buttonCenter(use)), use);
     EXPECT_TRUE(touch.buttonPressed(use));
+}
+
+TEST(TouchControlsTest, OutOfPlayNothingIsDrawnOrTakesAFingerAndHeldButtonsLetGo) {
+    TouchControls touch;
+    touch.Configure(InputMapping::Defaults().touch);
+    touch.Layout(2340, 1080, 420.f);
+    touch.SetForced(true);
+    ASSERT_EQ(touch.FingerDown(1, touch.buttonCenter(0)), 0);
+    std::vector<int> released;
+    touch.SetInPlay(false, released);
+    EXPECT_EQ(released, std::vector<int>{0}) << "the held button lets go";
+    EXPECT_FALSE(touch.buttonPressed(0));
+    EXPECT_FALSE(touch.visible());
+    EXPECT_TRUE(touch.DrawList().empty());
+    EXPECT_EQ(touch.FingerDown(2, touch.buttonCenter(0)), -1) << "the menu's own buttons take it";
+    touch.SetInPlay(true, released);
+    EXPECT_TRUE(touch.visible());
+    EXPECT_EQ(touch.FingerDown(3, touch.buttonCenter(0)), 0);
 }
 
 class TouchInputTest : public ::testing::Test {
@@ -133,7 +152,7 @@ TEST_F(TouchInputTest, StickLookPadAndButtonsDriveAxesAndKeyCodes) {
     int pressed = 0;
     for (const TouchShape& s : touch.DrawList())
         pressed += s.pressed ? 1 : 0;
-    EXPECT_EQ(pressed, 4) << "look pad, stick base, knob and the fire button";
+    EXPECT_EQ(pressed, 3) << "stick base, knob and the fire button (the look pad is not drawn)";
 
     runtime.Frame(1 / 60.f);
     EXPECT_EQ(Input::GetAxis("Mouse X"), 0.f) << "a finger resting on the look pad does not turn";

@@ -74,6 +74,7 @@ protected:
     RadarSystem_New* radar = nullptr;
 };
 
+// The offset leaves the compass ring (0.15 of the side past each edge) on the screen.
 TEST_F(RadarTest, TheSquareIsFifteenPercentOfTheWidthPlacedByItsAlignment) {
     EXPECT_FLOAT_EQ(radar->Size, 288.f);
     struct Case {
@@ -81,11 +82,11 @@ TEST_F(RadarTest, TheSquareIsFifteenPercentOfTheWidthPlacedByItsAlignment) {
         Vector2 topLeft;
     };
     const Case cases[] = {
-        {Alignment_New::LeftTop, {19.2f, 54.f}},
-        {Alignment_New::RightTop, {1920.f - 288.f - 75.f + 19.2f, 54.f}},
-        {Alignment_New::LeftBot, {19.2f, 1080.f - 288.f + 54.f}},
-        {Alignment_New::MiddleTop, {960.f - 144.f + 19.2f, 288.f + 54.f}},
-        {Alignment_New::None, {19.2f, 54.f}},
+        {Alignment_New::LeftTop, {62.4f, 54.f}},
+        {Alignment_New::RightTop, {1920.f - 288.f - 75.f + 62.4f, 54.f}},
+        {Alignment_New::LeftBot, {62.4f, 1080.f - 288.f + 54.f}},
+        {Alignment_New::MiddleTop, {960.f - 144.f + 62.4f, 288.f + 54.f}},
+        {Alignment_New::None, {62.4f, 54.f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
@@ -174,14 +175,35 @@ TEST_F(RadarTest, TheBackgroundAlwaysShowsAndTheScannerTurnsEachPass) {
     quads = Pass();
     ASSERT_EQ(quads.size(), 4u) << "background, blip, compass, scanner";
     EXPECT_FLOAT_EQ(radar->rotAngle, angleBeforePass + 0.75f);
-    EXPECT_EQ(quads[2].size(), Vector2(100.f, 100.f));
-    EXPECT_EQ(quads[2].centre(), radar->centre());
+    EXPECT_NEAR(quads[2].size().x, 288.f * 1.3f, 1e-3f) << "the ring scales with the square, not its picture";
+    EXPECT_NEAR(quads[2].size().y, 288.f * 1.3f, 1e-3f);
+    EXPECT_NEAR(glm::distance(quads[2].centre(), radar->centre()), 0.f, 1e-3f);
     // The beam hangs from the centre, 0.17 S wide and S / 2 long, turned by the scanner angle.
     const Quad& beam = quads[3];
     EXPECT_NEAR(glm::distance(beam.corners[0], radar->centre()), 0.f, 1e-3f);
     EXPECT_NEAR(glm::distance(beam.corners[0], beam.corners[1]), 288.f * 0.5f * 0.34f, 1e-3f);
     EXPECT_NEAR(glm::distance(beam.corners[0], beam.corners[3]), 144.f, 1e-3f);
     EXPECT_GT(std::abs(beam.corners[1].y - beam.corners[0].y), 0.1f) << "turned, not axis-aligned";
+}
+
+// On every screen the ring sits around the disc and inside the screen, W and N included.
+TEST(RadarScreens, TheCompassRingFitsOnScreenAroundTheDisc) {
+    Quorvane::RegisterCreatureComponents(Engine::Registry::Global());
+    for (const Vector2& screen : {Vector2(1280, 720), Vector2(800, 600), Vector2(2400, 1080)}) {
+        SCOPED_TRACE(screen.x);
+        Engine::Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        Engine::Runtime runtime;
+        Engine::GameObject* player = Engine::GameObject::Create("Player");
+        auto* radar = player->AddComponent<RadarSystem_New>();
+        radar->PositionAlignment = Alignment_New::LeftTop;
+        runtime.Frame(1 / 60.f);
+        const float reach = radar->Size * 0.5f + radar->CompassOverhang();
+        EXPECT_GT(radar->CompassOverhang(), 0.f);
+        EXPECT_GE(radar->centre().x - reach, 0.f);
+        EXPECT_GE(radar->centre().y - reach, 0.f);
+        EXPECT_LE(radar->centre().y + reach, screen.y * 0.5f) << "the ring stays in the top corner";
+    }
+    Engine::Screen::SetSize(1280, 720);
 }
 
 }  // namespace
