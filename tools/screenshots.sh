@@ -89,10 +89,12 @@ record "$WORK/assault_rifle.db" 700 "$WORK/rifle.rec"
 edit "$WORK/rifle.rec" "$WORK/rifle_zoom.rec" 640 sights
 shoot aiming_down_sights "$WORK/assault_rifle.db" --replay "$WORK/rifle_zoom.rec" --frames 700
 
-# The shotgun's first kill seen down its sights, then its pellets' marks on the ground.
+# The level's first kill (a crossbow bolt, the bot's third gun) seen down the sights, then the
+# shotgun's pellets' marks on the ground.
+record "$WORK/pistol.db" 4560 "$WORK/first_kill.rec"
+edit "$WORK/first_kill.rec" "$WORK/first_kill_zoom.rec" 4470 zoom
+shoot hit_blood "$WORK/pistol.db" --replay "$WORK/first_kill_zoom.rec" --frames 4545
 record "$WORK/shotgun.db" 760 "$WORK/shotgun.rec"
-edit "$WORK/shotgun.rec" "$WORK/shotgun_zoom.rec" 630 zoom
-shoot hit_blood "$WORK/shotgun.db" --replay "$WORK/shotgun_zoom.rec" --frames 740
 edit "$WORK/shotgun.rec" "$WORK/shotgun_ground.rec" 711 ground
 shoot hit_marks "$WORK/shotgun.db" --replay "$WORK/shotgun_ground.rec" --frames 776
 
