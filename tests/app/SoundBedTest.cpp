@@ -70,7 +70,7 @@ TEST(SoundBedTest, ABotRunHasNoSilentSecondAndNeverClips) {
         << "[general]\ndrivers = wave\n[wave]\nfile = " << wav.string() << "\n";
     const std::string cmd = "ALSOFT_CONF=" + (dir / "alsoft.conf").string() +
                             " xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(QUORVANE_EXE) +
-                            " --size 640x360 --scene 2 --level 1 --autoplay --seed 7 --seconds 7 --prefs " +
+                            " --size 640x360 --scene 2 --level 1 --autoplay --seed 7 --dt 0.0166667 --seconds 7 --prefs " +
                             (dir / "p.sqlite3").string() + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
