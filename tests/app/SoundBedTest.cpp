@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -58,11 +59,13 @@ bool ReadWave(const std::filesystem::path& path, Capture& out) {
 }
 
 // A seeded bot run in a window, its mix written by OpenAL Soft's wave writer: once the level has
-// loaded, every second carries the sound bed, and nothing reaches clipping.
+// loaded, every second carries the sound bed, and nothing reaches clipping. The writer mixes on the
+// wall clock, so the game runs on it too: a fixed step outruns it and leaves fewer seconds of sound.
 TEST(SoundBedTest, ABotRunHasNoSilentSecondAndNeverClips) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "quorvane_sound_bed";
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("quorvane_sound_bed_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::filesystem::path wav = dir / "mix.wav";
@@ -70,7 +73,7 @@ TEST(SoundBedTest, ABotRunHasNoSilentSecondAndNeverClips) {
         << "[general]\ndrivers = wave\n[wave]\nfile = " << wav.string() << "\n";
     const std::string cmd = "ALSOFT_CONF=" + (dir / "alsoft.conf").string() +
                             " xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(QUORVANE_EXE) +
-                            " --size 640x360 --scene 2 --level 1 --autoplay --seed 7 --dt 0.0166667 --seconds 7 --prefs " +
+                            " --size 640x360 --scene 2 --level 1 --autoplay --seed 7 --seconds 7 --prefs " +
                             (dir / "p.sqlite3").string() + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
