@@ -1,5 +1,6 @@
 #include "tools/assetgen/PropModels.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/math/RandomGenerator.h"
@@ -13,6 +14,9 @@ const Vector3 kBark{0.36f, 0.25f, 0.16f};
 const Vector3 kPine{0.20f, 0.40f, 0.22f};
 const Vector3 kLeaf{0.36f, 0.56f, 0.22f};
 const Vector3 kRock{0.52f, 0.51f, 0.48f};
+// Metres up a tree's trunk to its lowest bough or leaf: over a standing hunter's eye with room to
+// spare on the smallest tree the landscapes grow (a fifth smaller, sunk 0.3 m).
+constexpr float kLowestBough = 3.4f;
 
 ModelData Prop(const std::string& file, const std::string& rootName, int& node) {
     ModelData model;
@@ -32,16 +36,19 @@ std::vector<ModelData> PropModels::All() {
         int node = 0;
         ModelData model = Prop("props/pine" + std::to_string(i + 1), "Pine", node);
         MeshBuilder m(model.MeshOf(node));
-        const float height = random.Range(7.f, 11.f);
+        const float height = random.Range(8.5f, 12.f);
+        // An eye inside a cone would see nothing but dark green.
+        const float lowest = std::max(kLowestBough, height * 0.3f);
+        const float crown = height * 1.1f - lowest;
         m.Paint(kBark, kBark * 0.7f);
-        m.Tube({0.f, -0.3f, 0.f}, {0.f, height * 0.45f, 0.f}, height * 0.035f, height * 0.025f, 6);
+        m.Tube({0.f, -0.3f, 0.f}, {0.f, lowest + crown * 0.4f, 0.f}, height * 0.035f, height * 0.02f, 6);
         const int tiers = 4;
         for (int k = 0; k < tiers; ++k) {
-            const float base = height * (0.2f + 0.18f * static_cast<float>(k));
-            const float radius = height * (0.28f - 0.05f * static_cast<float>(k));
+            const float base = lowest + crown * 0.2f * static_cast<float>(k);
+            const float radius = crown * (0.34f - 0.06f * static_cast<float>(k));
             const Vector3 tone = kPine * (1.f + 0.08f * static_cast<float>(k)) * random.Range(0.9f, 1.1f);
             m.Paint(tone, tone * 0.6f);
-            m.Tube({0.f, base, 0.f}, {0.f, base + height * 0.36f, 0.f}, radius, 0.f, 7);
+            m.Tube({0.f, base, 0.f}, {0.f, base + crown * 0.4f, 0.f}, radius, 0.f, 7);
         }
         all.push_back(std::move(model));
     }
@@ -49,18 +56,22 @@ std::vector<ModelData> PropModels::All() {
         int node = 0;
         ModelData model = Prop("props/tree" + std::to_string(i + 1), "Tree", node);
         MeshBuilder m(model.MeshOf(node));
-        const float height = random.Range(5.f, 7.f);
+        const float height = random.Range(6.5f, 8.5f);
         m.Paint(kBark, kBark * 0.7f);
         m.Tube({0.f, -0.3f, 0.f}, {0.f, height * 0.6f, 0.f}, height * 0.05f, height * 0.035f, 6);
         m.Tube({0.f, height * 0.4f, 0.f}, {height * 0.2f, height * 0.65f, 0.f}, height * 0.025f,
                height * 0.015f, 5);
         for (int k = 0; k < 5; ++k) {
+            const float radius = height * random.Range(0.16f, 0.24f);
+            // Lumps between a pine's lowest bough (their jitter allowed for) and the top of the tree.
+            const float lowest = kLowestBough + radius * 0.75f * 1.15f;
+            const float rise = std::max(0.f, height - radius * 0.75f - lowest);
             const Vector3 offset{random.Range(-1.f, 1.f) * height * 0.18f,
-                                 height * random.Range(0.62f, 0.85f),
+                                 lowest + rise * random.Range(0.f, 1.f),
                                  random.Range(-1.f, 1.f) * height * 0.18f};
             const Vector3 tone = kLeaf * random.Range(0.85f, 1.15f);
             m.Paint(tone, tone * 0.65f);
-            m.Blob(offset, Vector3(height * random.Range(0.16f, 0.24f)), 0.3f, random.NextUInt());
+            m.Blob(offset, {radius, radius * 0.75f, radius}, 0.3f, random.NextUInt());
         }
         all.push_back(std::move(model));
     }

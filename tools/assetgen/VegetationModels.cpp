@@ -134,16 +134,16 @@ std::vector<ModelData> VegetationModels::All() {
         m.Tube({0.18f, 4.2f, 0.f}, {0.6f, 5.6f, 0.9f}, 0.06f, 0.02f, 4);
         all.push_back(std::move(model));
     }
-    // Far stand-ins, a tenth of the faces, drawn past the near models' switch distance: a pine's cone,
-    // a broadleaf's crown, a swamp tree's flat canopy.
+    // Far stand-ins, a tenth of the faces, drawn past the near models' switch distance: each keeps its
+    // near models' crown (lowest leaf, top and spread) so the switch does not pop.
     {
         int node = 0;
         ModelData model = Plant("pine_far", "Bark", node);
         MeshBuilder m(model.MeshOf(node));
         m.Paint({0.36f, 0.25f, 0.16f});
-        m.Tube({0.f, -0.3f, 0.f}, {0.f, 2.5f, 0.f}, 0.3f, 0.2f, 3);
+        m.Tube({0.f, -0.3f, 0.f}, {0.f, 4.5f, 0.f}, 0.35f, 0.2f, 3);
         m.Paint(Vector3{0.20f, 0.40f, 0.22f} * 1.1f, Vector3{0.20f, 0.40f, 0.22f} * 0.6f);
-        m.Tube({0.f, 1.6f, 0.f}, {0.f, 9.5f, 0.f}, 2.4f, 0.f, 5);
+        m.Tube({0.f, 3.4f, 0.f}, {0.f, 11.5f, 0.f}, 2.8f, 0.f, 5);
         all.push_back(std::move(model));
     }
     {
@@ -151,19 +151,24 @@ std::vector<ModelData> VegetationModels::All() {
         ModelData model = Plant("tree_far", "Bark", node);
         MeshBuilder m(model.MeshOf(node));
         m.Paint({0.36f, 0.25f, 0.16f});
-        m.Tube({0.f, -0.3f, 0.f}, {0.f, 3.6f, 0.f}, 0.3f, 0.2f, 3);
+        m.Tube({0.f, -0.3f, 0.f}, {0.f, 4.6f, 0.f}, 0.35f, 0.25f, 3);
         m.Paint(Vector3{0.36f, 0.56f, 0.22f}, Vector3{0.36f, 0.56f, 0.22f} * 0.65f);
-        m.Tube({0.f, 2.6f, 0.f}, {0.f, 5.6f, 0.f}, 1.8f, 0.6f, 5);
+        m.Tube({0.f, 4.f, 0.f}, {0.f, 6.8f, 0.f}, 2.3f, 1.f, 5);
         all.push_back(std::move(model));
     }
     {
+        // A broad, deep crown low on the trunk, its underside rounded: a disc on a pole reads as a
+        // mushroom at forty metres.
         int node = 0;
         ModelData model = Plant("swamp_tree_far", "Bark", node);
         MeshBuilder m(model.MeshOf(node));
         m.Paint({0.30f, 0.26f, 0.20f});
-        m.Tube({0.f, -0.3f, 0.f}, {0.f, 8.5f, 0.f}, 0.6f, 0.3f, 3);
-        m.Paint(Vector3{0.20f, 0.32f, 0.16f}, Vector3{0.20f, 0.32f, 0.16f} * 0.55f);
-        m.Tube({0.f, 7.2f, 0.f}, {0.f, 10.f, 0.f}, 3.f, 1.2f, 5);
+        m.Tube({0.f, -0.3f, 0.f}, {0.f, 9.5f, 0.f}, 0.75f, 0.f, 3);
+        const Vector3 leaf{0.20f, 0.32f, 0.16f};
+        m.Paint(leaf, leaf * 0.55f);
+        m.Tube({0.f, 8.2f, 0.f}, {0.f, 6.8f, 0.f}, 4.8f, 0.f, 6);
+        m.Paint(leaf * 1.1f, leaf * 0.55f);
+        m.Tube({0.f, 8.2f, 0.f}, {0.f, 10.6f, 0.f}, 4.8f, 0.f, 6);
         all.push_back(std::move(model));
     }
     {

@@ -1,6 +1,7 @@
 # The level's three landscapes, one root object each, chosen by the level number when the level loads
 # (LandscapeChooser): what differs between them lives here; what every level needs (end points,
-# boulders, bird destinations, the player) stays in level.py and stands on whichever ground is awake.
+# boulders, bird destinations, the player) stays in level.py and stands on whichever ground is awake;
+# the lookout, which needs dry level ground, stands where each landscape has some.
 import random
 
 PROPS_SOLID = 90  # Trunks and rocks with colliders and navigation obstacles, per landscape.
@@ -14,6 +15,18 @@ WIND = {"plants/grass": 0.06, "plants/reeds": 0.04, "plants/fern": 0.04, "bush":
 
 # Metres around the eye kept clear of small plants: a blade at the lens would fill the screen.
 NEAR_CLEAR = {"plants/grass": 2.0, "plants/fern": 2.6, "plants/reeds": 1.5}
+
+# Low cover that may grow up to a standing player's feet; everything else keeps its leaves and roots
+# STAND_CLEAR metres off the places where a player stands at the start of a level.
+GROUND_COVER = ("plants/grass", "plants/fern", "plants/pebbles")
+STAND_CLEAR = 2.0
+# Metres from the foot to the farthest leaf, bough or root of each tall model at scale 1, as assetgen builds it.
+REACH = {"pine": 3.0, "tree": 2.8, "swamp_tree": 5.5, "dead_tree": 1.5, "bush": 1.0, "shrub_dry": 0.9,
+         "cactus": 0.95, "rock": 2.1, "reeds": 0.3}
+PROP_SCALE = (0.8, 1.5)
+
+def _reach(model):
+    return REACH[model.split("/")[-1].rstrip("0123456789")]
 
 def _material(name, model=""):
     # Vertex-lit: far cheaper per pixel on software GL, and the facets still read.
@@ -43,6 +56,7 @@ VALLEY = {
     "solid": [("pine1", "Bark"), ("pine2", "Bark"), ("pine3", "Bark"), ("tree1", "Bark"), ("tree2", "Bark"), ("rock2", "Stone")],
     "soft": ["bush1", "bush2"],
     "water": None, "ponds": [],
+    "lookout": (262, 262),
     "vegetation": [
         _kind("plants/grass_green", "Leaves", 40000, (0.9, 1.6), 32),
         _kind("plants/fern", "Leaves", 3000, (0.8, 1.3), 45, slope=35),
@@ -67,6 +81,8 @@ CANYON = {
     "soft": [],
     # The waterhole where the dry wash bends (TerrainGenerator's canyon), its surface at 4.5 m.
     "water": 4.5, "ponds": [(272, 250, 30)],
+    # The lookout on the flat north of the waterhole, clear of the wash and the raider's way.
+    "lookout": (278, 302),
     "vegetation": [
         _kind("plants/grass_dry", "Leaves", 25000, (0.9, 1.6), 32),
         _kind("plants/shrub_dry", "Leaves", 2500, (0.8, 1.4), 60, height=(5, 48), shadow=0.7),
@@ -89,6 +105,8 @@ SWAMP = {
     "soft": ["bush1", "bush2"],
     # The ponds of TerrainGenerator's swamp, their surface at 3 m.
     "water": 3.0, "ponds": [(160, 150, 26), (345, 118, 22), (370, 340, 28), (170, 360, 24), (262, 248, 18), (420, 200, 16)],
+    # The lookout on dry ground north of the middle pond.
+    "lookout": (270, 292),
     "vegetation": [
         _kind("plants/grass_moss", "Leaves", 35000, (0.9, 1.6), 30, height=(3.2, 48)),
         _kind("plants/fern", "Leaves", 5000, (0.9, 1.5), 35, height=(3.2, 48), slope=35),
@@ -112,7 +130,7 @@ def _props(desc, keep_clear):
     while len(out) < PROPS_SOLID + 20 * len(desc["soft"]):
         x = rnd.uniform(30, 482); z = rnd.uniform(30, 482)
         model, material = kinds[len(out) % len(kinds)]
-        s = round(rnd.uniform(0.8, 1.5), 2); yaw = round(rnd.uniform(0, 360))
+        s = round(rnd.uniform(*PROP_SCALE), 2); yaw = round(rnd.uniform(0, 360))
         if not _clear(x, z, keep_clear):
             continue
         path = "models/%s.gltf" % (model if "/" in model else "props/" + model)
@@ -143,14 +161,31 @@ def _water(desc):
                                     "materials": [{"name": "Water", "color": tone, "lit": False}]}]})
     return out
 
-def landscape(desc, keep_clear):
-    """The inactive root of one landscape; `keep_clear` is (x, z, radius) ground the level needs bare."""
+def _stand_clearing(desc):
+    """Metres kept bare of tall plants and props around a place where a player stands."""
+    models = [k["mesh"][len("models/"):-len(".gltf")] for k in desc["vegetation"]]
+    widest = [_reach(m) * k["maxScale"] for m, k in zip(models, desc["vegetation"]) if not m.startswith(GROUND_COVER)]
+    widest += [_reach(m) * PROP_SCALE[1] for m, _ in desc["solid"]] + [_reach(m) * PROP_SCALE[1] for m in desc["soft"]]
+    return STAND_CLEAR + max(widest)
+
+def landscape(desc, keep_clear, stands, own):
+    """The inactive root of one landscape; `keep_clear` is (x, z, radius) ground the level needs bare,
+    `stands` the (x, z) places a player starts on, `own(desc)` the objects that stand on this landscape
+    alone with the (x, z, radius) ground they keep bare."""
     folder = desc["folder"]
     layers = [{"name": n, "texture": "%s/%s.png" % (folder, n), "tileSize": 8} for n in ["grass", "dirt", "rock", "sand"]]
     ponds = [(x, z, r * 1.05) for x, z, r in desc["ponds"]]
-    clearings = [[x, z, r] for x, z, r in keep_clear]
-    vegetation = {"type": "Vegetation", "seed": desc["seed"], "chunkSize": 32, "margin": 6,
-                  "clearings": clearings, "kinds": desc["vegetation"]}
+    objects, bare = own(desc)
+    keep_clear = keep_clear + bare
+    stand = _stand_clearing(desc)
+    tall_clear = keep_clear + [(x, z, stand) for x, z in stands]
+    cover = [k for k in desc["vegetation"] if k["mesh"][len("models/"):].startswith(GROUND_COVER)]
+    tall = [k for k in desc["vegetation"] if k not in cover]
+    # Two growths: the low cover keeps to the level's bare ground, the tall plants also to wide rings
+    # round the starts.
+    vegetation = [{"type": "Vegetation", "seed": seed, "chunkSize": 32, "margin": 6,
+                   "clearings": [[x, z, round(r, 1)] for x, z, r in clear], "kinds": kinds}
+                  for seed, clear, kinds in [(desc["seed"], keep_clear, cover), (desc["seed"] + 1, tall_clear, tall)]]
     nav = {"type": "NavMeshSurface"}
     if desc["water"] is not None:
         nav["settings"] = {"waterLevel": desc["water"]}
@@ -160,11 +195,11 @@ def landscape(desc, keep_clear):
          "components": [{"type": "Light", "lightType": "directional", "color": desc["sun"]["color"], "intensity": desc["sun"]["intensity"]}]},
         {"name": "Terrain", "layer": "Terrain", "components": [
             {"type": "Terrain", "terrainData": terrain_data(folder), "layers": layers},
-            {"type": "TerrainCollider", "terrainData": terrain_data(folder)}, vegetation]},
+            {"type": "TerrainCollider", "terrainData": terrain_data(folder)}] + vegetation},
         {"name": "Ambience", "components": [{"type": "AudioSource", "clip": desc["ambience"], "loop": True, "playOnAwake": True,
                                              "spatialBlend": 0, "volume": 0.5, "outputAudioMixerGroup": "SFX"}]},
-    ] + _water(desc) + _props(desc, keep_clear + ponds) + [{"name": "Navigation", "components": [nav]}]
+    ] + _water(desc) + _props(desc, tall_clear + ponds) + objects + [{"name": "Navigation", "components": [nav]}]
     return {"name": desc["name"], "active": False, "children": children}
 
-def all_landscapes(keep_clear):
-    return [landscape(d, keep_clear) for d in ALL]
+def all_landscapes(keep_clear, stands, own):
+    return [landscape(d, keep_clear, stands, own) for d in ALL]

@@ -46,11 +46,52 @@ for i,(x,z,m) in enumerate(stops):
                                  "materials": [{"name": "Stone", "vertexColors": True}]},
                                 {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.6, 1.2, 1.6]},
                                 {"type": "NavMeshSource"}]})
-# The ground, sky, sun, trees, water and navigation of each landscape; the end points, their player
-# starts and the boulders are kept bare on all of them.
-keep_clear = ([(x, z, 9) for x, z in ends] + [(x, z + 10, 5) for x, z in ends] + [(x, z, 5) for x, z, _ in stops]
-              + [(262, 262, 10)])  # and the lookout with its ladder
-objs += landscapes.all_landscapes(keep_clear)
+def lookout_tower(x, z):
+    """A 4 m lookout on four posts: a planked floor on top, a wall on the south side with a ladder up it."""
+    def part(name, pos, size, mat, color, solid=True, nav=False):
+        comps = [{"type": "MeshRenderer", "mesh": {"primitive": "cube"}, "materials": [{"name": mat, "color": color}]}]
+        if solid: comps.append({"type": "BoxCollider", "size": [1, 1, 1]})
+        if nav: comps.append({"type": "NavMeshSource"})
+        return {"name": name, "transform": {"position": pos, "scale": size}, "components": comps}
+    wood = [0.55, 0.38, 0.22, 1]; dark = [0.4, 0.27, 0.16, 1]
+    kids = [part("Post%d" % (i+1), [px, 2.1, pz], [0.3, 4.2, 0.3], "Bark", dark, nav=True)
+            for i,(px,pz) in enumerate([(-1.85,-1.85),(1.85,-1.85),(-1.85,1.85),(1.85,1.85)])]
+    # The floor stops at the back of the ladder wall: a climber pressed to the wall rises past its
+    # edge instead of knocking a head on it, and steps off the top onto it.
+    kids.append(part("Floor", [0, 4.1, 0.1], [4.2, 0.2, 4.0], "Planks", wood))
+    kids.append(part("Wall", [0, 2, -1.95], [3.4, 4, 0.12], "Planks", wood, nav=True))
+    for side in (-1, 1):
+        kids.append(part("Rail%s" % ("W" if side < 0 else "E"), [side * 2.05, 4.7, 0], [0.08, 0.08, 4.2], "Bark", dark))
+        kids.append(part("Rail%s" % ("N" if side > 0 else "S"), [0, 4.7, side * 2.05], [4.2, 0.08, 0.08], "Bark", dark,
+                         solid=False))
+    ladder = [part("Stile%d" % i, [sx, 2.2, -2.1], [0.07, 4.6, 0.07], "Bark", dark, solid=False) for i,sx in enumerate((-0.35, 0.35))]
+    ladder += [part("Rung%d" % r, [0, 0.35 + 0.4 * r, -2.1], [0.7, 0.05, 0.05], "Bark", dark, solid=False) for r in range(11)]
+    kids += ladder
+    # The climbing volume in front of the ladder: its up axis is the way up. Off the default layer,
+    # so shots and the aim pass through it.
+    kids.append({"name": "Ladder", "layer": 2, "transform": {"position": [0, 2.6, -2.45]},
+                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 5.2, 0.7]},
+                                {"type": "Ladder", "footstepSounds": ["sounds/player/ladder_1.wav", "sounds/player/ladder_2.wav"]}]})
+    return {"name": "LookoutTower", "transform": {"position": [x, 0, z]},
+            "components": [{"type": "PlaceOnTerrain", "heightOffset": -0.1}], "children": kids}
+def lookout(x, z):
+    """The lookout with what waits at its foot, and the ground it keeps bare."""
+    # A shotgun left at the foot of the ladder: a new hunter takes it, one who owns it takes its shells.
+    # Slot 4 keeps the shotgun whatever gun the shop put in hand, but for the shotgun itself, which then
+    # sits in slot 0 and leaves slot 4 to an owned weapon: the pickup gives shells either way.
+    # A jump from the lookout hurts; a first-aid case waits by its east posts.
+    kit = {"template": "templates/pickups/health.json", "name": "MedkitAtTheTower",
+           "transform": {"position": [round(x + 3.2, 1), 0, round(z - 3.2, 1)], "rotation": [0, -20, 0]}}
+    gun = {"template": "templates/pickups/shotgun.json", "name": "ShotgunAtTheTower",
+           "transform": {"position": [round(x - 1.4, 1), 0, round(z - 3.4, 1)], "rotation": [0, 70, 0]},
+           "components": [{"type": "PlaceOnTerrain", "heightOffset": 0.02}]}
+    return [lookout_tower(x, z), kit, gun], [(x, z, 10)]  # and its ladder
+
+# The ground, sky, sun, trees, water, navigation and lookout of each landscape; the end points, their
+# player starts and the boulders are kept bare on all of them, and no tree stands near a start.
+keep_clear = [(x, z, 9) for x, z in ends] + [(x, z + 10, 5) for x, z in ends] + [(x, z, 5) for x, z, _ in stops]
+stands = ends + [(x, z + 10) for x, z in ends]
+objs += landscapes.all_landscapes(keep_clear, stands, lambda desc: lookout(*desc["lookout"]))
 
 def footsteps():
     """Step, jump and landing clips by the surface kind under the player (ground, rock, wood; dirt otherwise)."""
@@ -112,45 +153,6 @@ for i,(x,z) in enumerate(ends):
                  "transform": {"position": [x + 4, 0, z + 7], "rotation": [0, 25 * i, 0]}})
     objs.append({"template": "templates/pickups/%s.json" % ammo_kinds[i % 4], "name": "AmmoCrate%d" % (i+1),
                  "transform": {"position": [x - 4, 0, z + 7], "rotation": [0, -30 * i, 0]}})
-
-def lookout_tower(x, z):
-    """A 4 m lookout on four posts: a planked floor on top, a wall on the south side with a ladder up it."""
-    def part(name, pos, size, mat, color, solid=True, nav=False):
-        comps = [{"type": "MeshRenderer", "mesh": {"primitive": "cube"}, "materials": [{"name": mat, "color": color}]}]
-        if solid: comps.append({"type": "BoxCollider", "size": [1, 1, 1]})
-        if nav: comps.append({"type": "NavMeshSource"})
-        return {"name": name, "transform": {"position": pos, "scale": size}, "components": comps}
-    wood = [0.55, 0.38, 0.22, 1]; dark = [0.4, 0.27, 0.16, 1]
-    kids = [part("Post%d" % (i+1), [px, 2.1, pz], [0.3, 4.2, 0.3], "Bark", dark, nav=True)
-            for i,(px,pz) in enumerate([(-1.85,-1.85),(1.85,-1.85),(-1.85,1.85),(1.85,1.85)])]
-    # The floor stops at the back of the ladder wall: a climber pressed to the wall rises past its
-    # edge instead of knocking a head on it, and steps off the top onto it.
-    kids.append(part("Floor", [0, 4.1, 0.1], [4.2, 0.2, 4.0], "Planks", wood))
-    kids.append(part("Wall", [0, 2, -1.95], [3.4, 4, 0.12], "Planks", wood, nav=True))
-    for side in (-1, 1):
-        kids.append(part("Rail%s" % ("W" if side < 0 else "E"), [side * 2.05, 4.7, 0], [0.08, 0.08, 4.2], "Bark", dark))
-        kids.append(part("Rail%s" % ("N" if side > 0 else "S"), [0, 4.7, side * 2.05], [4.2, 0.08, 0.08], "Bark", dark,
-                         solid=False))
-    ladder = [part("Stile%d" % i, [sx, 2.2, -2.1], [0.07, 4.6, 0.07], "Bark", dark, solid=False) for i,sx in enumerate((-0.35, 0.35))]
-    ladder += [part("Rung%d" % r, [0, 0.35 + 0.4 * r, -2.1], [0.7, 0.05, 0.05], "Bark", dark, solid=False) for r in range(11)]
-    kids += ladder
-    # The climbing volume in front of the ladder: its up axis is the way up. Off the default layer,
-    # so shots and the aim pass through it.
-    kids.append({"name": "Ladder", "layer": 2, "transform": {"position": [0, 2.6, -2.45]},
-                 "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 5.2, 0.7]},
-                                {"type": "Ladder", "footstepSounds": ["sounds/player/ladder_1.wav", "sounds/player/ladder_2.wav"]}]})
-    return {"name": "LookoutTower", "transform": {"position": [x, 0, z]},
-            "components": [{"type": "PlaceOnTerrain", "heightOffset": -0.1}], "children": kids}
-objs.append(lookout_tower(262, 262))
-# A shotgun left at the foot of the ladder: a new hunter takes it, one who owns it takes its shells.
-# Slot 4 keeps the shotgun whatever gun the shop put in hand, but for the shotgun itself, which then
-# sits in slot 0 and leaves slot 4 to an owned weapon: the pickup gives shells either way.
-# A jump from the lookout hurts; a first-aid case waits by its east posts.
-objs.append({"template": "templates/pickups/health.json", "name": "MedkitAtTheTower",
-             "transform": {"position": [265.2, 0, 258.8], "rotation": [0, -20, 0]}})
-objs.append({"template": "templates/pickups/shotgun.json", "name": "ShotgunAtTheTower",
-             "transform": {"position": [260.6, 0, 258.6], "rotation": [0, 70, 0]},
-             "components": [{"type": "PlaceOnTerrain", "heightOffset": 0.02}]})
 
 objs.append({"name": "KitInput", "components": [{"type": "GNLInputManager", "templates": {"hudElements": {"template": "templates/hud.json"}}}]})
 objs.append({"name": "GameManager", "components": [

@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/Vegetation.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/creatures/RadarSystem_New.h"
@@ -74,6 +75,13 @@ protected:
         Quorvane::FirstRun::Apply();
         for (int gun = 1; everyGun && gun <= 5; ++gun)
             Engine::Prefs::SetString(Quorvane::ProgressKeys::BGun(gun), "true");
+        Quorvane::MainMenu::currentLevel = level;
+        ASSERT_TRUE(runtime.LoadSceneNow(2));
+    }
+    // Plays `level` next: from a fresh start, or in the game already running.
+    void Play(int level) {
+        if (!modules)
+            return Start(level);
         Quorvane::MainMenu::currentLevel = level;
         ASSERT_TRUE(runtime.LoadSceneNow(2));
     }
@@ -343,6 +351,158 @@ TEST_F(LevelPlayTest, ANewHunterTakesTheShotgunAtTheLookoutAndClimbsItsLadderOnt
     Run(0.5f);
     ASSERT_TRUE(climbed);
     EXPECT_GT(Player()->transform()->position().y, foot + 3.9f);
+}
+
+// The first level of each landscape: valley, canyon, swamp.
+constexpr int kLandscapeLevels[] = {1, 11, 21};
+
+// A mesh's extent as the landscapes see it: its leaves (green over red in its paint) and all of it.
+struct Outline {
+    float leafLow = 1e9f, leafHigh = -1e9f, leafSpread = 0.f, top = -1e9f;
+    explicit Outline(const Engine::Mesh& mesh) {
+        for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const Vector3& v = mesh.vertices[i];
+            top = std::max(top, v.y);
+            if (i < mesh.colors.size() && mesh.colors[i].g > mesh.colors[i].r) {
+                leafLow = std::min(leafLow, v.y);
+                leafHigh = std::max(leafHigh, v.y);
+                leafSpread = std::max(leafSpread, std::hypot(v.x, v.z));
+            }
+        }
+    }
+};
+
+// The nearest any vertex of `mesh` placed by `m` comes to (x, z), across the ground.
+float GapTo(const Engine::Mesh& mesh, const Engine::Matrix4x4& m, float x, float z) {
+    float gap = 1e9f;
+    for (const Vector3& v : mesh.vertices) {
+        const Engine::Vector4 p = m * Engine::Vector4(v, 1.f);
+        gap = std::min(gap, std::hypot(p.x - x, p.z - z));
+    }
+    return gap;
+}
+
+TEST_F(LevelPlayTest, OnEveryLandscapeNoTreeBushOrRockStandsWithinTwoMetresOfAStart) {
+    for (const int level : kLandscapeLevels) {
+        SCOPED_TRACE(level);
+        Play(level);
+        Run(0.1f);
+        GameObject* terrain = GameObject::Find("Terrain");
+        ASSERT_NE(terrain, nullptr);
+        // Where a level starts the player (ten metres past an end point) and the end points themselves.
+        std::vector<Vector3> stands;
+        for (GameObject* end : GameObject::FindGameObjectsWithTag("end")) {
+            const Vector3 at = end->transform()->position();
+            stands.insert(stands.end(), {at, at + Vector3(0.f, 0.f, 10.f)});
+        }
+        ASSERT_EQ(stands.size(), 16u);
+        int near = 0;
+        const auto check = [&](const Engine::Mesh& mesh, const Engine::Matrix4x4& m,
+                               const std::string& what) {
+            // Low cover (grass, ferns, pebbles, a small bush) stays under a standing player's waist.
+            if (Outline(mesh).top * glm::length(Vector3(m[1])) < 1.f)
+                return;
+            for (const Vector3& at : stands) {
+                if (std::hypot(m[3].x - at.x, m[3].z - at.z) > 25.f)
+                    continue;
+                ++near;
+                EXPECT_GE(GapTo(mesh, m, at.x, at.z), 2.f) << what << " at " << m[3].x << ", " << m[3].z;
+            }
+        };
+        std::vector<Engine::Vegetation*> growths;
+        terrain->GetComponents(growths);
+        ASSERT_FALSE(growths.empty());
+        for (const Engine::Vegetation* growth : growths)
+            for (size_t k = 0; k < growth->kinds.size(); ++k)
+                for (const auto& chunk : growth->grown()[k].chunks)
+                    for (const Engine::Matrix4x4& m : chunk.instances)
+                        check(*growth->kinds[k].mesh, m, "a plant of kind " + std::to_string(k));
+        Engine::Transform* root = terrain->transform()->parent();
+        for (int i = 0; i < root->childCount(); ++i) {
+            GameObject* prop = root->GetChild(i)->gameObject();
+            if (prop->name.rfind("Prop", 0) != 0)
+                continue;
+            std::vector<Engine::MeshRenderer*> parts;
+            prop->GetComponentsInChildren(parts);
+            for (const Engine::MeshRenderer* part : parts)
+                check(*part->mesh, part->transform()->localToWorldMatrix(), prop->name);
+        }
+        EXPECT_GT(near, 20) << "the check reaches the trees round the clearings";
+    }
+}
+
+TEST_F(LevelPlayTest, OnEveryLandscapeTheLookoutAndItsPickupsStandOnDryLevelGround) {
+    for (const int level : kLandscapeLevels) {
+        SCOPED_TRACE(level);
+        Play(level);
+        Run(0.1f);
+        Engine::Transform* root = GameObject::Find("Terrain")->transform()->parent();
+        float water = -1e9f;
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->GetChild(i)->gameObject()->name.rfind("Water", 0) == 0)
+                water = std::max(water, root->GetChild(i)->position().y);
+        GameObject* tower = GameObject::Find("LookoutTower");
+        ASSERT_NE(tower, nullptr);
+        ASSERT_EQ(tower->transform()->parent(), root) << "it stands on the landscape it was placed for";
+        const Vector3 at = tower->transform()->position();
+        // Its posts and the foot of its ladder on ground a player walks, clear of the water; what
+        // waits at its foot beside it and dry.
+        float low = 1e9f, high = -1e9f;
+        for (const Vector3& foot : {at + Vector3(-1.85f, 0.f, -1.85f), at + Vector3(1.85f, 0.f, -1.85f),
+                                    at + Vector3(-1.85f, 0.f, 1.85f), at + Vector3(1.85f, 0.f, 1.85f),
+                                    at + Vector3(0.f, 0.f, -2.9f)}) {
+            const float ground = Ground(foot.x, foot.z);
+            EXPECT_GT(ground, water + 0.5f) << "at " << foot.x << ", " << foot.z;
+            low = std::min(low, ground);
+            high = std::max(high, ground);
+        }
+        EXPECT_LT(high - low, 0.8f) << "no post hangs over a slope";
+        for (const char* name : {"MedkitAtTheTower", "ShotgunAtTheTower"}) {
+            const Vector3 p = GameObject::Find(name)->transform()->position();
+            EXPECT_LT(std::hypot(p.x - at.x, p.z - at.z), 6.f) << name;
+            EXPECT_GT(Ground(p.x, p.z), water + 0.5f) << name;
+        }
+    }
+}
+
+TEST_F(LevelPlayTest, TreesHoldTheirLeavesOverAStandingEyeAndTheirFarStandInsKeepTheirShape) {
+    Play(1);
+    Run(1.f);
+    const float eye = GameObject::Find("Player/Main Camera")->transform()->position().y -
+                      Player()->transform()->position().y;
+    EXPECT_GT(eye, 1.4f);
+    int trees = 0;
+    for (const int level : kLandscapeLevels) {
+        SCOPED_TRACE(level);
+        Play(level);
+        Run(0.1f);
+        GameObject* terrain = GameObject::Find("Terrain");
+        std::vector<Engine::Vegetation*> growths;
+        terrain->GetComponents(growths);
+        for (const Engine::Vegetation* growth : growths)
+            for (size_t k = 0; k < growth->kinds.size(); ++k) {
+                const Engine::VegetationKind& kind = growth->kinds[k];
+                if (!kind.farMesh)
+                    continue;
+                SCOPED_TRACE(k);
+                const Outline near(*kind.mesh), far(*kind.farMesh);
+                // Lowest leaf, top and spread all but where the near model has them: no pop at the switch.
+                const float tolerance = 0.15f * near.top;
+                EXPECT_NEAR(far.leafLow, near.leafLow, tolerance);
+                EXPECT_NEAR(far.leafHigh, near.leafHigh, tolerance);
+                EXPECT_NEAR(far.leafSpread, near.leafSpread, tolerance);
+                EXPECT_LT(kind.farMesh->triangleCount() * 3, kind.mesh->triangleCount());
+                float clearance = 1e9f;  // The lowest leaf over the ground at the foot, of all of this kind.
+                for (const auto& chunk : growth->grown()[k].chunks)
+                    for (const Engine::Matrix4x4& m : chunk.instances) {
+                        ++trees;
+                        const float underside = (m * Engine::Vector4(0.f, near.leafLow, 0.f, 1.f)).y;
+                        clearance = std::min(clearance, underside - Ground(m[3].x, m[3].z));
+                    }
+                EXPECT_GT(clearance, eye + 0.6f);
+            }
+    }
+    EXPECT_GT(trees, 1000) << "the valley's and the swamp's trees";
 }
 
 TEST_F(LevelPlayTest, AHurtBotFetchesTheNearestFirstAidCaseWithTheUseAction) {
