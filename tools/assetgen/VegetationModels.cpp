@@ -35,6 +35,21 @@ void Blades(MeshBuilder& m, Engine::RandomGenerator& random, int count, float he
     }
 }
 
+// A flat four-sided lens of leaves, widest at `centre`: two low cones, base to base, with no faces
+// hidden between them.
+void Clump(MeshBuilder& m, Vector3 centre, float radius, float up, float down, float turn) {
+    constexpr int kSides = 4;
+    const Vector3 top = centre + Vector3(0.f, up, 0.f), bottom = centre - Vector3(0.f, down, 0.f);
+    for (int i = 0; i < kSides; ++i) {
+        const float a0 = turn + 6.2831853f * static_cast<float>(i) / kSides;
+        const float a1 = turn + 6.2831853f * static_cast<float>(i + 1) / kSides;
+        const Vector3 p0 = centre + Vector3(std::cos(a0), 0.f, std::sin(a0)) * radius;
+        const Vector3 p1 = centre + Vector3(std::cos(a1), 0.f, std::sin(a1)) * radius;
+        m.Triangle(p0, p1, top, centre);
+        m.Triangle(p0, p1, bottom, centre);
+    }
+}
+
 }  // namespace
 
 std::vector<ModelData> VegetationModels::All() {
@@ -157,8 +172,8 @@ std::vector<ModelData> VegetationModels::All() {
         all.push_back(std::move(model));
     }
     {
-        // A broad, deep crown low on the trunk, its underside rounded: a disc on a pole reads as a
-        // mushroom at forty metres.
+        // Two broad clumps at two heights, as the near crowns' pads read from afar: one disc on a pole
+        // reads as a mushroom.
         int node = 0;
         ModelData model = Plant("swamp_tree_far", "Bark", node);
         MeshBuilder m(model.MeshOf(node));
@@ -166,9 +181,10 @@ std::vector<ModelData> VegetationModels::All() {
         m.Tube({0.f, -0.3f, 0.f}, {0.f, 9.5f, 0.f}, 0.75f, 0.f, 3);
         const Vector3 leaf{0.20f, 0.32f, 0.16f};
         m.Paint(leaf, leaf * 0.55f);
-        m.Tube({0.f, 8.2f, 0.f}, {0.f, 6.8f, 0.f}, 4.8f, 0.f, 6);
+        Clump(m, {1.6f, 7.6f, -0.8f}, 2.8f, 1.3f, 1.f, 0.3f);
+        Clump(m, {-1.5f, 8.6f, 1.f}, 2.8f, 1.3f, 1.f, 1.1f);
         m.Paint(leaf * 1.1f, leaf * 0.55f);
-        m.Tube({0.f, 8.2f, 0.f}, {0.f, 10.6f, 0.f}, 4.8f, 0.f, 6);
+        Clump(m, {0.3f, 9.6f, -0.2f}, 2.4f, 1.1f, 0.8f, 0.7f);
         all.push_back(std::move(model));
     }
     {
