@@ -64,6 +64,7 @@ private:
         kTime,
         kWind,
         kCloud,
+        kSkyCut,
         kUniformCount
     };
     struct Program {
@@ -122,7 +123,8 @@ private:
     void DrawBatches(const std::vector<DrawList::Batch>& batches, const std::vector<Matrix4x4>& models,
                      const Camera& camera, const Matrix4x4& viewProj, RenderStats& stats);
     void PassOnWork(int64_t triangles);
-    void DrawSky(const Camera& camera, RenderStats& stats);
+    // `groundBelow`: the sine of the dip under which the ground covers every view ray (2 = none).
+    void DrawSky(const Camera& camera, float groundBelow, RenderStats& stats);
     // Adds the sun's disc, shaded per pixel on a quad around it, to the sky drawn so far.
     void DrawSunDisc(const Matrix4x4& projRotation, const Matrix4x4& inverse, RenderStats& stats);
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProj, RenderStats& stats);
