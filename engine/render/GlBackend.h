@@ -3,6 +3,7 @@
 // Private to engine/render: the OpenGL side of the renderer. No GL type appears here so the
 // public headers stay free of GL; everything GL lives in GlBackend.cpp.
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -65,6 +66,8 @@ private:
         kWind,
         kCloud,
         kSkyCut,
+        kSkyline,
+        kSkyBins,
         kUniformCount
     };
     struct Program {
@@ -158,6 +161,8 @@ private:
     int pointCount = 0;
     Vector4 pointPos[4];
     Vector3 pointColor[4];
+    std::array<float, TerrainHorizon::kSkylineBins> skyline{};  ///< This camera's, for the sky.
+    Vector3 skylineBins{0, 0, 1};
 };
 
 }  // namespace Engine

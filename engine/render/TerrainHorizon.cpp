@@ -42,6 +42,9 @@ void TerrainHorizon::Build(const Terrain& terrain, Vector3 viewer, const Matrix4
     if (!data || data->heights().empty() || viewer.x <= lo.x || viewer.x >= hi.x || viewer.z <= lo.z ||
         viewer.z >= hi.z)
         return;
+    // From under the ground (its faces turn away) the sky shows through; nothing is hidden then.
+    if (viewer.y <= terrain.SampleHeight(viewer))
+        return;
     eye = viewer;
 
     // The bearings the view spans, from the rays through the corners of the screen; a view so steep
@@ -109,6 +112,36 @@ void TerrainHorizon::Build(const Terrain& terrain, Vector3 viewer, const Matrix4
         groundReach = edge / std::cos(angle);
     }
     built = true;
+}
+
+void TerrainHorizon::Skyline(std::array<float, kSkylineBins>& out, Vector3& bins) const {
+    constexpr float kNone = -1e9f;
+    out.fill(kNone);
+    bins = Vector3(viewBearing, halfSpan, 2.f * halfSpan / static_cast<float>(kSkylineBins));
+    if (!built)
+        return;
+    std::array<float, kSkylineBins> lowest;
+    lowest.fill(std::numeric_limits<float>::infinity());
+    for (int b = 0; b < kBearings; ++b) {
+        const float bearing = viewBearing - halfSpan + bearingStep * static_cast<float>(b);
+        const int bin = std::clamp(static_cast<int>((Wrapped(bearing - viewBearing) + halfSpan) / bins.z), 0,
+                                   kSkylineBins - 1);
+        lowest[static_cast<size_t>(bin)] =
+            std::min(lowest[static_cast<size_t>(bin)], rise[static_cast<size_t>(b) * kRings + kRings - 1]);
+    }
+    for (int i = 0; i < kSkylineBins; ++i) {
+        float v = lowest[static_cast<size_t>(i)];
+        // A bin's neighbours count too, so a cell of sky straddling two bins is judged by both.
+        for (int n : {i - 1, i + 1}) {
+            if (n >= 0 && n < kSkylineBins)
+                v = std::min(v, lowest[static_cast<size_t>(n)]);
+            else if (!fullCircle)
+                v = kNone;
+            else
+                v = std::min(v, lowest[static_cast<size_t>((n + kSkylineBins) % kSkylineBins)]);
+        }
+        out[static_cast<size_t>(i)] = std::isfinite(v) ? v - kRiseMargin : kNone;
+    }
 }
 
 int TerrainHorizon::RingBefore(float distance) const {

@@ -30,6 +30,13 @@ public:
     float GroundCoversBelow() const { return groundCoversBelow; }
     float GroundReach() const { return groundReach; }
 
+    // The skyline the sky is cut by, in bins of bearing across the view: each bin holds the lowest
+    // rise of the ground's whole skyline over itself and both neighbours, less a margin; a ray under
+    // it meets the ground. `bins` gets (view bearing, half span, bin width) in radians. Bins outside
+    // the view, or all of them when nothing was built, are far below any ray.
+    static constexpr int kSkylineBins = 48;
+    void Skyline(std::array<float, kSkylineBins>& rise, Vector3& bins) const;
+
     static constexpr int kBearings = 192;
     static constexpr int kRings = 96;
 

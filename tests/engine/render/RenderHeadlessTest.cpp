@@ -2,6 +2,7 @@
 // fields and the headless backend.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -392,6 +393,17 @@ TEST_F(RenderHeadlessTest, TheGroundsSkylineHidesWhatStandsBehindAHill) {
     const float dip = std::atan2(1.7f, 20.f) + glm::radians(1.5f);
     EXPECT_NEAR(horizon.GroundCoversBelow(), std::sin(dip), 1e-3f);
     EXPECT_NEAR(horizon.GroundReach(), 20.f / std::cos(dip), 1e-2f);
+
+    // The sky's skyline: over the ridge it stands at the ridge's crest; out at the view's edge, past
+    // the ridge's ends, only the far flat ground, just under the horizontal.
+    std::array<float, TerrainHorizon::kSkylineBins> skyline{};
+    Vector3 bins;
+    horizon.Skyline(skyline, bins);
+    EXPECT_NEAR(bins.x, glm::radians(90.f), 1e-3f) << "the view's centre bearing";
+    EXPECT_NEAR(skyline[TerrainHorizon::kSkylineBins / 2], (10.f - 1.7f) / 24.f, 0.05f);
+    EXPECT_LT(skyline[2], 0.f);
+    EXPECT_GT(skyline[2], -0.1f);
+    EXPECT_LT(skyline[0], -1e8f) << "the outermost bins have no neighbour outside the view";
 
     // The draw list leaves the hidden tree out and says so.
     auto mat = std::make_shared<Material>();
