@@ -42,20 +42,27 @@ void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, in
     matrices.clear();
     opaque.clear();
     transparent.clear();
-    visibleObjects = culledObjects = 0;
+    visibleObjects = culledObjects = hiddenByHills = 0;
     shadowCasters.clear();
     blobSpots.clear();
     blobStrengths.clear();
     const Frustum frustum(viewProjection);
     static const std::shared_ptr<Material> fallback = RenderAssets::DefaultMaterial();
     RenderWorld& world = RenderWorld::Get();
+    skyline.Clear();
+    for (Terrain* t : world.terrains) {
+        if (cullingMask & (1 << (t->gameObject()->layer & 31))) {
+            skyline.Build(*t, cameraPosition, viewProjection);
+            break;
+        }
+    }
 
     for (const MeshRenderer* r : world.renderers) {
         const GameObject* go = r->gameObject();
         if (!r->mesh || !(cullingMask & (1 << (go->layer & 31))))
             continue;
         const Bounds box = r->worldBounds();
-        if (!frustum.Intersects(box)) {
+        if (!frustum.Intersects(box) || BehindHills(box)) {
             ++culledObjects;
             continue;
         }
@@ -89,7 +96,7 @@ void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, in
         itemMatrices.push_back(glm::translate(Matrix4x4(1.f), origin));
         for (const TerrainGeometry::Chunk& c : g.chunks) {
             const Bounds box{c.bounds.center + origin, c.bounds.extents};
-            if (!frustum.Intersects(box)) {
+            if (!frustum.Intersects(box) || BehindHills(box)) {
                 ++culledObjects;
                 continue;
             }
@@ -143,6 +150,13 @@ void DrawList::Build(const Matrix4x4& viewProjection, Vector3 cameraPosition, in
     AddVegetation(frustum, cameraPosition, cullingMask);
     group(split, items.end(), transparent);
     AddBlobShadows(cameraPosition, cullingMask);
+}
+
+bool DrawList::BehindHills(const Bounds& box) {
+    if (!skyline.Hides(box))
+        return false;
+    ++hiddenByHills;
+    return true;
 }
 
 void DrawList::AddBlobShadows(Vector3 cameraPosition, int cullingMask) {
@@ -226,7 +240,7 @@ void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int
                 const Vector3 gap = nearest - cameraPosition;
                 if (glm::dot(gap, gap) > far2)
                     continue;
-                if (!frustum.Intersects(c.bounds)) {
+                if (!frustum.Intersects(c.bounds) || BehindHills(c.bounds)) {
                     ++culledObjects;
                     continue;
                 }
@@ -238,10 +252,12 @@ void DrawList::AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int
                         !frustum.IntersectsSphere(Vector3(m * Vector4(local.center, 1.f)),
                                                   radius * glm::length(Vector3(m[0]))))
                         continue;
-                    if (kind.blobShadow > 0.f && d2 < blobShadowDistance * blobShadowDistance) {
+                    if (kind.blobShadow > 0.f && d2 < plantShadowDistance * plantShadowDistance) {
                         blobSpots.push_back(
                             Vector4(Vector3(m[3]), kind.blobShadow * glm::length(Vector3(m[0]))));
-                        blobStrengths.push_back(1.f);
+                        // Fades out over its last 10 m like the other shadows do over theirs.
+                        blobStrengths.push_back(
+                            std::clamp((plantShadowDistance - std::sqrt(d2)) / 10.f, 0.f, 1.f));
                     }
                     std::vector<Matrix4x4>& into = d2 > switch2 ? farInstances : matrices;
                     into.push_back(m);

@@ -7,6 +7,7 @@
 #include "engine/geometry/Mesh.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Material.h"
+#include "engine/render/TerrainHorizon.h"
 
 namespace Engine {
 
@@ -36,8 +37,13 @@ public:
     std::vector<Batch> opaque;
     std::vector<Batch> transparent;
     float blobShadowDistance = 60.f;  ///< Metres from the camera within which blob shadows are drawn.
-    int visibleObjects = 0;           ///< Renderers and terrain chunks that passed culling.
+    // Plants' shadows end nearer: there are hundreds, and past this they are a few pixels each.
+    float plantShadowDistance = 35.f;
+    int visibleObjects = 0;  ///< Renderers and terrain chunks that passed culling.
     int culledObjects = 0;
+    int hiddenByHills = 0;  ///< Of those culled, the ones the ground's skyline hides.
+    // The skyline of the ground this camera draws; not built when it draws no ground.
+    const TerrainHorizon& horizon() const { return skyline; }
 
 private:
     struct Item {
@@ -53,12 +59,14 @@ private:
     };
     // A soft dark disc on the ground under every shadow-casting renderer near the camera, all in one
     // blended batch: the shadows that fit software GL's budget.
+    bool BehindHills(const Bounds& box);
     void AddBlobShadows(Vector3 cameraPosition, int cullingMask);
     // Every vegetation kind as one batch of the instances near enough in the chunks in view.
     void AddVegetation(const Frustum& frustum, Vector3 cameraPosition, int cullingMask);
     void Add(const std::shared_ptr<Mesh>* mesh, const Material* material, int subMesh, int matrix,
              float distance, bool decal, bool ground = false);
 
+    TerrainHorizon skyline;
     std::vector<Item> items;
     std::vector<Matrix4x4> itemMatrices;
     std::vector<Matrix4x4> farInstances;  ///< Vegetation past its kind's far distance, gathered per kind.

@@ -29,11 +29,11 @@ constexpr int64_t kCollectEvery = 600;  // Frames between sweeps of GPU copies w
 // threads draw while this one goes on submitting.
 constexpr int64_t kFlushTriangles = 3000;
 
-const char* const kUniformNames[] = {"uViewProj",   "uUvTransform", "uColor",      "uCamPos", "uSunDir",
-                                     "uSunColor",   "uAmbSky",      "uAmbGround",  "uFog",    "uFogColor",
-                                     "uPointCount", "uPointPos",    "uPointColor", "uTex",    "uSkyTop",
-                                     "uSkyHorizon", "uGround",      "uSunSize",    "uScreen", "uFogToBlack",
-                                     "uSunQuad",    "uTime",        "uWind",       "uCloud"};
+const char* const kUniformNames[] = {
+    "uViewProj",  "uUvTransform", "uColor",    "uCamPos",     "uSunDir",   "uSunColor",   "uAmbSky",
+    "uAmbGround", "uFog",         "uFogColor", "uPointCount", "uPointPos", "uPointColor", "uTex",
+    "uSkyTop",    "uSkyHorizon",  "uGround",   "uSunSize",    "uScreen",   "uFogToBlack", "uSunQuad",
+    "uTime",      "uWind",        "uCloud",    "uSkyCut",     "uSkyline",  "uSkyBins"};
 
 // Shared by every program that draws into the world: distance fog of the scene's settings, worked
 // out per vertex, where it costs a fraction of what it costs per pixel.
@@ -176,6 +176,9 @@ uniform vec3 uSunColor;
 uniform vec4 uSunQuad;  // Centre and half size of the disc's quad on the screen, -1 to 1.
 uniform float uTime;
 uniform vec2 uCloud;  // Cover 0..1 and drift, units of the cloud plane per second.
+uniform float uSkyCut;  // Sine of the dip under which the ground covers every ray; 2 = never.
+uniform float uSkyline[48];  // Per bin of bearing, the rise (tangent) under which the hills cover the sky.
+uniform vec3 uSkyBins;       // Bearing of the view's centre, half the span of the bins, a bin's width.
 out vec3 vDir;
 out vec3 vColor;
 const int kCols = 32;
@@ -193,6 +196,30 @@ void main() {
 #endif
   vDir = (uViewProj * vec4(p, 1.0, 1.0)).xyz;
 #ifndef SUN_DISC
+  // A cell the ground covers at all four corners covers none of the sky: it is folded to a point, since
+  // software GL pays for a pixel the depth test rejects nearly as much as for one it draws.
+  bool dips = true, hidden = true;
+  int lowBin = 48, highBin = -1;
+  for (int i = 0; i < 4; ++i) {
+    vec2 q = (vec2(cell % kCols, cell / kCols) + vec2(i & 1, i >> 1)) * vec2(2.0 / float(kCols), 2.0 / float(kRows)) - 1.0;
+    vec3 e = (uViewProj * vec4(q, 1.0, 1.0)).xyz;
+    float rel = atan(e.x, e.z) - uSkyBins.x;
+    rel -= 6.2831853 * floor((rel + 3.1415927) / 6.2831853);
+    int bin = int(floor((rel + uSkyBins.y) / uSkyBins.z));
+    bool dip = e.y < -uSkyCut * length(e);
+    bool hills = bin >= 0 && bin < 48 && e.y < uSkyline[clamp(bin, 0, 47)] * length(e.xz);
+    lowBin = min(lowBin, bin);
+    highBin = max(highBin, bin);
+    dips = dips && dip;
+    hidden = hidden && (dip || hills);
+  }
+  // Each bin of the skyline already stands for its neighbours; a cell spread wider is judged by the dip.
+  bool covered = dips || (hidden && highBin - lowBin <= 1);
+  if (covered) {
+    vColor = vec3(0.0);
+    gl_Position = vec4(2.0, 2.0, 0.0, 1.0);
+    return;
+  }
   vec3 d = normalize(vDir);
   bool up = d.y >= 0.0;
   vec3 col = mix(uSkyHorizon, up ? uSkyTop : uGround, sqrt(up ? d.y : min(-d.y * 6.0, 1.0)));
@@ -726,7 +753,7 @@ void GlBackend::PassOnWork(int64_t triangles) {
     unflushedTriangles = 0;
 }
 
-void GlBackend::DrawSky(const Camera& camera, RenderStats& stats) {
+void GlBackend::DrawSky(const Camera& camera, float groundBelow, RenderStats& stats) {
     const RenderSettings& rs = RenderSettings::Active();
     const Matrix4x4 rotation = glm::mat4_cast(glm::inverse(camera.transform()->rotation()));
     const Matrix4x4 projRotation = camera.projectionMatrix() * rotation;
@@ -745,6 +772,9 @@ void GlBackend::DrawSky(const Camera& camera, RenderStats& stats) {
     glUniform3f(p[kSunColor], sunColor.x, sunColor.y, sunColor.z);
     glUniform1f(p[kTime], static_cast<float>(Time::time));
     glUniform2f(p[kCloud], rs.cloudCover, rs.cloudDrift);
+    glUniform1f(p[kSkyCut], groundBelow);
+    glUniform1fv(p[kSkyline], TerrainHorizon::kSkylineBins, skyline.data());
+    glUniform3f(p[kSkyBins], skylineBins.x, skylineBins.y, skylineBins.z);
     glDrawArrays(GL_TRIANGLES, 0, kSkyCells * 6);
     ++stats.drawCalls;
     stats.triangles += kSkyCells * 2;
@@ -955,8 +985,12 @@ void GlBackend::DrawCamera(const Camera& camera, DrawList& list, RenderStats& st
     glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
     DrawBatches(list.opaque, list.matrices, camera, viewProj, stats);
-    if (camera.clearFlags == Camera::ClearFlags::Skybox)
-        DrawSky(camera, stats);
+    if (camera.clearFlags == Camera::ClearFlags::Skybox) {
+        const TerrainHorizon& ground = list.horizon();
+        const bool covers = ground.IsBuilt() && ground.GroundReach() < camera.farClipPlane;
+        ground.Skyline(skyline, skylineBins);
+        DrawSky(camera, covers ? ground.GroundCoversBelow() : 2.f, stats);
+    }
     if (!list.transparent.empty()) {
         DrawBatches(list.transparent, list.matrices, camera, viewProj, stats);
     }

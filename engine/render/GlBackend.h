@@ -3,6 +3,7 @@
 // Private to engine/render: the OpenGL side of the renderer. No GL type appears here so the
 // public headers stay free of GL; everything GL lives in GlBackend.cpp.
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,9 @@ private:
         kTime,
         kWind,
         kCloud,
+        kSkyCut,
+        kSkyline,
+        kSkyBins,
         kUniformCount
     };
     struct Program {
@@ -122,7 +126,8 @@ private:
     void DrawBatches(const std::vector<DrawList::Batch>& batches, const std::vector<Matrix4x4>& models,
                      const Camera& camera, const Matrix4x4& viewProj, RenderStats& stats);
     void PassOnWork(int64_t triangles);
-    void DrawSky(const Camera& camera, RenderStats& stats);
+    // `groundBelow`: the sine of the dip under which the ground covers every view ray (2 = none).
+    void DrawSky(const Camera& camera, float groundBelow, RenderStats& stats);
     // Adds the sun's disc, shaded per pixel on a quad around it, to the sky drawn so far.
     void DrawSunDisc(const Matrix4x4& projRotation, const Matrix4x4& inverse, RenderStats& stats);
     void DrawParticles(const Camera& camera, const Matrix4x4& viewProj, RenderStats& stats);
@@ -156,6 +161,8 @@ private:
     int pointCount = 0;
     Vector4 pointPos[4];
     Vector3 pointColor[4];
+    std::array<float, TerrainHorizon::kSkylineBins> skyline{};  ///< This camera's, for the sky.
+    Vector3 skylineBins{0, 0, 1};
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -389,25 +390,52 @@ void Terrain::Rebuild() {
         return;
     const int cells = res - 1;
     const float stepX = size.x / static_cast<float>(cells), stepZ = size.z / static_cast<float>(cells);
-    // Skirts hang below every chunk edge, finest level too, so no neighbour opens a gap to the sky.
-    const float skirt = 0.5f + size.y * 0.1f;
+    // Sample columns of a level: every `step`-th, always including the chunk's far edge.
+    auto columns = [](int from, int count, int step) {
+        std::vector<int> at;
+        for (int i = 0; i < count; i += step)
+            at.push_back(from + i);
+        at.push_back(from + count);
+        return at;
+    };
+    auto stepOf = [](int lod, int nx, int nz) { return std::min(1 << lod, std::max(1, std::min(nx, nz))); };
+    // Every level's error first: skirts hang below every chunk edge, finest level too, as deep as this
+    // level and a neighbour at its coarsest can stray together, so no step between them opens a gap to
+    // the sky, and no deeper, since every metre of skirt is rasterised even where the ground hides it.
+    const int across = (cells + kChunkCells - 1) / kChunkCells;
+    std::vector<std::array<float, TerrainGeometry::kLodCount>> errors(static_cast<size_t>(across * across));
     for (int cz = 0; cz < cells; cz += kChunkCells) {
         for (int cx = 0; cx < cells; cx += kChunkCells) {
             const int nx = std::min(kChunkCells, cells - cx), nz = std::min(kChunkCells, cells - cz);
+            auto& e = errors[static_cast<size_t>((cz / kChunkCells) * across + cx / kChunkCells)];
+            for (int lod = 0; lod < TerrainGeometry::kLodCount; ++lod) {
+                const int step = stepOf(lod, nx, nz);
+                e[static_cast<size_t>(lod)] =
+                    LevelError(data, columns(cx, nx, step), columns(cz, nz, step)) * size.y;
+            }
+        }
+    }
+    constexpr float kSkirtMargin = 0.5f;
+    for (int cz = 0; cz < cells; cz += kChunkCells) {
+        for (int cx = 0; cx < cells; cx += kChunkCells) {
+            const int nx = std::min(kChunkCells, cells - cx), nz = std::min(kChunkCells, cells - cz);
+            const int gx = cx / kChunkCells, gz = cz / kChunkCells;
+            float neighbours = 0.f;
+            for (const auto& [dx, dz] :
+                 {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+                if (gx + dx >= 0 && gx + dx < across && gz + dz >= 0 && gz + dz < across)
+                    neighbours = std::max(neighbours,
+                                          errors[static_cast<size_t>((gz + dz) * across + gx + dx)].back());
+            }
+            // Rugged neighbours are not drawn at their coarsest near the eye: a tenth of the ground's
+            // height has always covered the step there.
+            neighbours = std::min(neighbours, size.y * 0.1f);
             TerrainGeometry::Chunk chunk;
             for (int lod = 0; lod < TerrainGeometry::kLodCount; ++lod) {
-                const int step = std::min(1 << lod, std::max(1, std::min(nx, nz)));
-                // Sample columns of this level: every `step`-th, always including the chunk's far edge.
-                std::vector<int> xs, zs;
-                for (int x = 0; x < nx; x += step)
-                    xs.push_back(cx + x);
-                xs.push_back(cx + nx);
-                for (int z = 0; z < nz; z += step)
-                    zs.push_back(cz + z);
-                zs.push_back(cz + nz);
-                chunk.errors[lod] = LevelError(data, xs, zs) * size.y;
-                // Deeper than this level strays, so it covers the step to a neighbour at any level.
-                const float skirtDepth = skirt + chunk.errors[lod];
+                const int step = stepOf(lod, nx, nz);
+                const std::vector<int> xs = columns(cx, nx, step), zs = columns(cz, nz, step);
+                chunk.errors[lod] = errors[static_cast<size_t>(gz * across + gx)][static_cast<size_t>(lod)];
+                const float skirtDepth = kSkirtMargin + chunk.errors[lod] + neighbours;
                 auto mesh = std::make_shared<Mesh>();
                 mesh->name = "TerrainChunk";
                 auto vertex = [&](int gx, int gz, float drop) {

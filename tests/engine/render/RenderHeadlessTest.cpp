@@ -2,6 +2,9 @@
 // fields and the headless backend.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -20,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/TerrainHorizon.h"
 
 using namespace Engine;
 
@@ -347,3 +351,71 @@ TEST_F(RenderHeadlessTest, HeadlessRendererRunsFramesAndDrawsNothing) {
 }
 
 }  // namespace
+
+// A 10 m ridge 28 m long across a flat ground, seen from 1.7 m up in front of it: what stands
+// wholly behind the ridge is left out, what peeks over it or stands aside is drawn.
+TEST_F(RenderHeadlessTest, TheGroundsSkylineHidesWhatStandsBehindAHill) {
+    auto* terrain = GameObject::Create("Ground")->AddComponent<Terrain>();
+    terrain->terrainData = std::make_shared<TerrainData>();
+    terrain->terrainData->SetResolution(129, Vector3(128, 10, 128));
+    for (int z = 0; z < 129; ++z)
+        for (int x = 0; x < 129; ++x)
+            terrain->terrainData->SetHeight(x, z, x >= 40 && x <= 44 && z >= 50 && z <= 78 ? 1.f : 0.f);
+    GameObject* eye = GameObject::Create("Eye");
+    eye->transform()->SetPosition(Vector3(20, 1.7f, 64));
+    eye->transform()->SetEulerAngles(Vector3(0, 90, 0));  // Looking along +x, at the ridge.
+    auto* cam = eye->AddComponent<Camera>();
+    const Matrix4x4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
+
+    TerrainHorizon horizon;
+    horizon.Build(*terrain, eye->transform()->position(), viewProj);
+    ASSERT_TRUE(horizon.IsBuilt());
+    struct Case {
+        const char* what;
+        Vector3 min, max;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"a tree behind the ridge", {80, 0, 60}, {84, 6, 64}, true},
+        {"a tree far behind it", {120, 0, 50}, {124, 8, 54}, true},
+        {"a tall tree peeking over it", {80, 0, 60}, {84, 25, 64}, false},
+        {"a tree in front of it", {30, 0, 62}, {32, 6, 66}, false},
+        {"a tree beside its end", {70, 0, 110}, {74, 6, 114}, false},
+        {"a box astride the line past its end", {60, 0, 70}, {64, 6, 100}, false},
+        {"a box around the eye", {18, 0, 62}, {22, 3, 66}, false},
+        {"a box behind the eye", {2, 0, 60}, {4, 1, 64}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(horizon.Hides(Bounds::FromMinMax(c.min, c.max)), c.hidden) << c.what;
+
+    // Rays dipping more steeply than the ground's edge 20 m behind, at the eye's 1.7 m over the lowest
+    // ground, meet the ground: the sky is not drawn there.
+    const float dip = std::atan2(1.7f, 20.f) + glm::radians(1.5f);
+    EXPECT_NEAR(horizon.GroundCoversBelow(), std::sin(dip), 1e-3f);
+    EXPECT_NEAR(horizon.GroundReach(), 20.f / std::cos(dip), 1e-2f);
+
+    // The sky's skyline: over the ridge it stands at the ridge's crest; out at the view's edge, past
+    // the ridge's ends, only the far flat ground, just under the horizontal.
+    std::array<float, TerrainHorizon::kSkylineBins> skyline{};
+    Vector3 bins;
+    horizon.Skyline(skyline, bins);
+    EXPECT_NEAR(bins.x, glm::radians(90.f), 1e-3f) << "the view's centre bearing";
+    EXPECT_NEAR(skyline[TerrainHorizon::kSkylineBins / 2], (10.f - 1.7f) / 24.f, 0.05f);
+    EXPECT_LT(skyline[2], 0.f);
+    EXPECT_GT(skyline[2], -0.1f);
+    EXPECT_LT(skyline[0], -1e8f) << "the outermost bins have no neighbour outside the view";
+
+    // The draw list leaves the hidden tree out and says so.
+    auto mat = std::make_shared<Material>();
+    Box(Vector3(82, 1, 62), MeshPrimitives::Cube(), mat);
+    DrawList list;
+    list.Build(viewProj, eye->transform()->position(), -1, 600.f);
+    EXPECT_GE(list.hiddenByHills, 1);
+    for (const DrawList::Batch& b : list.opaque)
+        EXPECT_NE(b.material, mat.get()) << "the box behind the ridge is not drawn";
+
+    // A camera that draws no ground builds no skyline and hides nothing.
+    terrain->gameObject()->layer = 3;
+    list.Build(viewProj, eye->transform()->position(), 1, 600.f);
+    EXPECT_FALSE(list.horizon().IsBuilt());
+}
