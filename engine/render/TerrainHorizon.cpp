@@ -22,6 +22,21 @@ float Bearing(float x, float z) {
     return std::atan2(x, z);
 }
 
+// The distances the heights are sampled at, growing by a constant ratio: as fine near the eye as the
+// ground's samples, coarser far out where a step covers less of the view.
+const std::array<float, TerrainHorizon::kRings>& Rings() {
+    static const std::array<float, TerrainHorizon::kRings> rings = [] {
+        std::array<float, TerrainHorizon::kRings> r{};
+        const float ratio =
+            std::pow(kLastRing / kFirstRing, 1.f / static_cast<float>(TerrainHorizon::kRings - 1));
+        r[0] = kFirstRing;
+        for (size_t k = 1; k < r.size(); ++k)
+            r[k] = r[k - 1] * ratio;
+        return r;
+    }();
+    return rings;
+}
+
 float Wrapped(float angle) {
     while (angle > kPi)
         angle -= 2.f * kPi;
@@ -78,17 +93,14 @@ void TerrainHorizon::Build(const Terrain& terrain, Vector3 viewer, const Matrix4
         bearingStep = 2.f * halfSpan / static_cast<float>(kBearings - 1);
     }
 
-    const float ratio = std::pow(kLastRing / kFirstRing, 1.f / static_cast<float>(kRings - 1));
-    float r = kFirstRing;
-    for (int k = 0; k < kRings; ++k, r *= ratio)
-        ringDistance[static_cast<size_t>(k)] = r;
+    const std::array<float, kRings>& rings = Rings();
     for (int b = 0; b < kBearings; ++b) {
         const float bearing = viewBearing - halfSpan + bearingStep * static_cast<float>(b);
         const Vector3 dir(std::sin(bearing), 0.f, std::cos(bearing));
         float highest = -std::numeric_limits<float>::infinity();
         float* row = &rise[static_cast<size_t>(b) * kRings];
         for (int k = 0; k < kRings; ++k) {
-            const float d = ringDistance[static_cast<size_t>(k)];
+            const float d = rings[static_cast<size_t>(k)];
             const Vector3 at = eye + dir * d;
             // Past the ground's edge nothing more rises; the skyline stays as high as it got.
             if (at.x > lo.x && at.x < hi.x && at.z > lo.z && at.z < hi.z)
@@ -123,9 +135,8 @@ void TerrainHorizon::Skyline(std::array<float, kSkylineBins>& out, Vector3& bins
     std::array<float, kSkylineBins> lowest;
     lowest.fill(std::numeric_limits<float>::infinity());
     for (int b = 0; b < kBearings; ++b) {
-        const float bearing = viewBearing - halfSpan + bearingStep * static_cast<float>(b);
-        const int bin = std::clamp(static_cast<int>((Wrapped(bearing - viewBearing) + halfSpan) / bins.z), 0,
-                                   kSkylineBins - 1);
+        const int bin =
+            std::min(static_cast<int>(bearingStep * static_cast<float>(b) / bins.z), kSkylineBins - 1);
         lowest[static_cast<size_t>(bin)] =
             std::min(lowest[static_cast<size_t>(bin)], rise[static_cast<size_t>(b) * kRings + kRings - 1]);
     }
@@ -145,15 +156,9 @@ void TerrainHorizon::Skyline(std::array<float, kSkylineBins>& out, Vector3& bins
 }
 
 int TerrainHorizon::RingBefore(float distance) const {
-    // The last ring nearer than the box, by the rings' constant ratio.
-    if (distance <= ringDistance[0])
-        return -1;
-    const float ratio = ringDistance[1] / ringDistance[0];
-    int k = static_cast<int>(std::floor(std::log(distance / ringDistance[0]) / std::log(ratio)));
-    k = std::min(k, kRings - 1);
-    while (k >= 0 && ringDistance[static_cast<size_t>(k)] >= distance)
-        --k;
-    return k;
+    // The last ring nearer than the box.
+    const std::array<float, kRings>& rings = Rings();
+    return static_cast<int>(std::lower_bound(rings.begin(), rings.end(), distance) - rings.begin()) - 1;
 }
 
 float TerrainHorizon::BearingIndex(float bearing) const {

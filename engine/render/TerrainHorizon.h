@@ -54,8 +54,7 @@ private:
     float groundReach = 0.f;
     const TerrainData* lowestOf = nullptr;  ///< The heights `lowest` was found in, and their version.
     uint64_t lowestVersion = 0;
-    float lowest = 0.f;  ///< Normalised.
-    std::array<float, kRings> ringDistance{};
+    float lowest = 0.f;                            ///< Normalised.
     std::array<float, kBearings * kRings> rise{};  ///< Tangent of elevation, highest up to each ring.
 };
 
